@@ -1,0 +1,40 @@
+#pragma once
+// INI ("profile") files with the Windows semantics the program relies on: case-blind section and
+// key names, first section/key wins, file order and foreign lines kept, CR LF written, CR LF or LF
+// read, created on first write. Files are parsed once and kept while their size and modification
+// time are unchanged; every write is visible to the next read and lands on disk atomically
+// (temporary file renamed over the old one).
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// `key` == nullptr lists the key names of the section, each followed by NUL, plus a final NUL.
+// Returns the number of bytes copied (excluding the final NUL), like the Windows function.
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, uint32_t size, const char* fileName);
+int32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                              const char* fileName);
+// Returns nonzero on success, 0 when the file cannot be written (the old file stays whole).
+int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                   const char* fileName);
+// WIN.INI of the emulated Windows directory.
+int32_t WriteProfileStringA(const char* section, const char* key, const char* value);
+
+// While a batch is open, writes to a file stay in memory and the file is rewritten once when the
+// outermost batch ends. flush() reports whether every rewrite succeeded.
+class ProfileBatch {
+public:
+    ProfileBatch();
+    ~ProfileBatch();
+    bool flush();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+private:
+    bool flushed_ = false;
+};
+
+// Forget every cached file (tests, removal of the settings file).
+void profileCacheClear();
+
+} // namespace tavo

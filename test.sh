@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Tavo with AddressSanitizer and UBSan and runs every test headless, then a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTAVO_SANITIZE=ON >/dev/null
+cmake --build build-test -j"$jobs"
+
+TAVO_WINDIR=$(mktemp -d)
+export TAVO_WINDIR QT_QPA_PLATFORM=offscreen
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+trap 'rm -rf "$TAVO_WINDIR"' EXIT
+
+status=0
+(cd build-test && ctest --output-on-failure -j"$jobs") || status=$?
+
+# Bounded fuzz runs of the file and number parsers.
+if [ "${TAVO_SKIP_FUZZ:-0}" != "1" ]; then
+  CXX=clang++ cmake -S . -B build-fuzz -DTAVO_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-fuzz -j"$jobs"
+  for f in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    echo "== $(basename "$f")"
+    "$f" -max_total_time="${TAVO_FUZZ_SECONDS:-15}" -print_final_stats=0 2>&1 | tail -n 2 || status=1
+  done
+fi
+exit $status
