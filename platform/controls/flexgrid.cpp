@@ -1,0 +1,380 @@
+#include "platform/controls/flexgrid.h"
+
+#include "platform/core/numtext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tavo {
+
+namespace {
+
+std::string formatCell(double v, CellFormat f) {
+    switch (f) {
+    case CellFormat::General: return formatGeneral(v);
+    case CellFormat::GeneralSingle: return formatGeneralSingle(static_cast<float>(v));
+    case CellFormat::E4: return formatE4(v);
+    case CellFormat::E8: return formatE8(v);
+    case CellFormat::Text: break;
+    }
+    return {};
+}
+
+[[noreturn]] void outOfRange(const char* what) { throw std::out_of_range(what); }
+
+} // namespace
+
+FlexGrid::FlexGrid() {
+    rows_.resize(2);
+    cols_.resize(2);
+    for (auto& r : rows_) r.cells.resize(2);
+}
+
+void FlexGrid::checkRow(int row) const {
+    if (row < 0 || row >= Rows()) outOfRange("FlexGrid: row out of range");
+}
+
+void FlexGrid::checkCol(int col) const {
+    if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
+}
+
+const FlexGrid::Cell& FlexGrid::cell(int row, int col) const {
+    checkRow(row);
+    checkCol(col);
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+}
+
+FlexGrid::Cell& FlexGrid::cell(int row, int col) {
+    checkRow(row);
+    checkCol(col);
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+}
+
+void FlexGrid::setRows(int n) {
+    if (n < fixedRows_ || n < 0) outOfRange("FlexGrid: Rows below FixedRows");
+    const int old = Rows();
+    if (n == old) return;
+    if (n > old) {
+        rows_.resize(static_cast<std::size_t>(n));
+        for (int r = old; r < n; ++r) rows_[static_cast<std::size_t>(r)].cells.resize(cols_.size());
+        for (auto* o : observers_) o->rowsInserted(old, n - old);
+    } else {
+        rows_.resize(static_cast<std::size_t>(n));
+        clampCursor();
+        for (auto* o : observers_) o->rowsRemoved(n, old - n);
+    }
+}
+
+void FlexGrid::setCols(int n) {
+    if (n < fixedCols_ || n < 0) outOfRange("FlexGrid: Cols below FixedCols");
+    const int old = Cols();
+    if (n == old) return;
+    cols_.resize(static_cast<std::size_t>(n));
+    for (auto& r : rows_) r.cells.resize(static_cast<std::size_t>(n));
+    if (n > old) {
+        for (auto* o : observers_) o->colsInserted(old, n - old);
+    } else {
+        clampCursor();
+        for (auto* o : observers_) o->colsRemoved(n, old - n);
+    }
+}
+
+void FlexGrid::setFixedRows(int n) {
+    if (n < 0 || n > Rows()) outOfRange("FlexGrid: FixedRows out of range");
+    if (n == fixedRows_) return;
+    fixedRows_ = n;
+    clampCursor();
+    for (auto* o : observers_) o->fixedChanged();
+}
+
+void FlexGrid::setFixedCols(int n) {
+    if (n < 0 || n > Cols()) outOfRange("FlexGrid: FixedCols out of range");
+    if (n == fixedCols_) return;
+    fixedCols_ = n;
+    clampCursor();
+    for (auto* o : observers_) o->fixedChanged();
+}
+
+// After a shrink the current cell, the selection corner and the scroll position stay inside.
+void FlexGrid::clampCursor() {
+    const int lastRow = std::max(0, Rows() - 1);
+    const int lastCol = std::max(0, Cols() - 1);
+    const int r = row_, c = col_, rs = rowSel_, cs = colSel_;
+    row_ = std::min(row_, lastRow);
+    col_ = std::min(col_, lastCol);
+    rowSel_ = std::min(rowSel_, lastRow);
+    colSel_ = std::min(colSel_, lastCol);
+    topRow_ = std::clamp(topRow_, std::min(fixedRows_, lastRow), lastRow);
+    leftCol_ = std::clamp(leftCol_, std::min(fixedCols_, lastCol), lastCol);
+    if (r != row_ || c != col_ || rs != rowSel_ || cs != colSel_) notifySelection();
+}
+
+const std::string& FlexGrid::TextMatrix(int row, int col) const {
+    const Cell& c = cell(row, col);
+    if (!c.textReady) {
+        c.text = formatCell(c.value, c.format);
+        c.textReady = true;
+    }
+    return c.text;
+}
+
+void FlexGrid::setTextMatrix(int row, int col, std::string_view text) {
+    Cell& c = cell(row, col);
+    c.text.assign(text);
+    c.format = CellFormat::Text;
+    c.textReady = true;
+    notifyCells(row, col, row, col);
+}
+
+void FlexGrid::setNumber(int row, int col, double value, CellFormat format) {
+    if (format == CellFormat::Text) {
+        setTextMatrix(row, col, formatGeneral(value));
+        return;
+    }
+    Cell& c = cell(row, col);
+    c.value = value;
+    c.format = format;
+    c.textReady = false;
+    notifyCells(row, col, row, col);
+}
+
+std::optional<double> FlexGrid::number(int row, int col) const {
+    const Cell& c = cell(row, col);
+    if (c.format == CellFormat::Text) return std::nullopt;
+    return c.value;
+}
+
+void FlexGrid::setRow(int row) {
+    checkRow(row);
+    row_ = rowSel_ = row;
+    colSel_ = col_;
+    notifySelection();
+}
+
+void FlexGrid::setCol(int col) {
+    checkCol(col);
+    col_ = colSel_ = col;
+    rowSel_ = row_;
+    notifySelection();
+}
+
+void FlexGrid::setRowSel(int row) {
+    checkRow(row);
+    rowSel_ = row;
+    notifySelection();
+}
+
+void FlexGrid::setColSel(int col) {
+    checkCol(col);
+    colSel_ = col;
+    notifySelection();
+}
+
+void FlexGrid::select(int row, int col, int rowSel, int colSel) {
+    checkRow(row);
+    checkRow(rowSel);
+    checkCol(col);
+    checkCol(colSel);
+    row_ = row;
+    col_ = col;
+    rowSel_ = rowSel;
+    colSel_ = colSel;
+    notifySelection();
+}
+
+CellBlock FlexGrid::selection() const {
+    return CellBlock{std::min(row_, rowSel_), std::min(col_, colSel_), std::max(row_, rowSel_),
+                     std::max(col_, colSel_)};
+}
+
+std::string FlexGrid::Clip() const {
+    const CellBlock b = selection();
+    std::string out;
+    for (int r = b.row1; r <= b.row2; ++r) {
+        if (r > b.row1) out += '\r';
+        for (int c = b.col1; c <= b.col2; ++c) {
+            if (c > b.col1) out += '\t';
+            out += TextMatrix(r, c);
+        }
+    }
+    return out;
+}
+
+void FlexGrid::setClip(std::string_view text) {
+    const CellBlock b = selection();
+    int r = b.row1;
+    std::size_t pos = 0;
+    while (r <= b.row2) {
+        const std::size_t eol = text.find('\r', pos);
+        const std::string_view line =
+            text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+        int c = b.col1;
+        std::size_t cpos = 0;
+        while (c <= b.col2) {
+            const std::size_t tab = line.find('\t', cpos);
+            Cell& cl = cell(r, c);
+            cl.text.assign(line.substr(cpos, tab == std::string_view::npos ? std::string_view::npos
+                                                                           : tab - cpos));
+            cl.format = CellFormat::Text;
+            cl.textReady = true;
+            ++c;
+            if (tab == std::string_view::npos) break;
+            cpos = tab + 1;
+        }
+        ++r;
+        if (eol == std::string_view::npos) break;
+        pos = eol + 1;
+    }
+    notifyCells(b.row1, b.col1, b.row2, b.col2);
+}
+
+int FlexGrid::ColWidth(int col) const {
+    checkCol(col);
+    return cols_[static_cast<std::size_t>(col)].width;
+}
+
+void FlexGrid::setColWidth(int col, int twips) {
+    if (twips < 0) twips = 0;
+    if (col == -1) {
+        for (auto& c : cols_) c.width = twips;
+    } else {
+        checkCol(col);
+        cols_[static_cast<std::size_t>(col)].width = twips;
+    }
+    for (auto* o : observers_) o->colLayoutChanged(col);
+}
+
+int FlexGrid::RowHeight(int row) const {
+    checkRow(row);
+    return rows_[static_cast<std::size_t>(row)].height;
+}
+
+void FlexGrid::setRowHeight(int row, int twips) {
+    if (twips < 0) twips = 0;
+    if (row == -1) {
+        for (auto& r : rows_) r.height = twips;
+    } else {
+        checkRow(row);
+        rows_[static_cast<std::size_t>(row)].height = twips;
+    }
+    for (auto* o : observers_) o->rowLayoutChanged(row);
+}
+
+std::int32_t FlexGrid::RowData(int row) const {
+    checkRow(row);
+    return rows_[static_cast<std::size_t>(row)].data;
+}
+
+void FlexGrid::setRowData(int row, std::int32_t value) {
+    checkRow(row);
+    rows_[static_cast<std::size_t>(row)].data = value;
+}
+
+std::int32_t FlexGrid::ColData(int col) const {
+    checkCol(col);
+    return cols_[static_cast<std::size_t>(col)].data;
+}
+
+void FlexGrid::setColData(int col, std::int32_t value) {
+    checkCol(col);
+    cols_[static_cast<std::size_t>(col)].data = value;
+}
+
+int FlexGrid::ColAlignment(int col) const {
+    checkCol(col);
+    return cols_[static_cast<std::size_t>(col)].alignment;
+}
+
+void FlexGrid::setColAlignment(int col, int code) {
+    if (code < flexAlign::LeftTop || code > flexAlign::General)
+        outOfRange("FlexGrid: alignment code out of range");
+    if (col == -1) {
+        for (auto& c : cols_) c.alignment = code;
+    } else {
+        checkCol(col);
+        cols_[static_cast<std::size_t>(col)].alignment = code;
+    }
+    for (auto* o : observers_) o->colLayoutChanged(col);
+}
+
+Color FlexGrid::cellBackColor(int row, int col) const { return cell(row, col).back; }
+
+void FlexGrid::setCellBackColor(int row, int col, Color color) {
+    cell(row, col).back = color;
+    notifyCells(row, col, row, col);
+}
+
+void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {
+    const int at = index.value_or(Rows());
+    if (at < 0 || at > Rows()) outOfRange("FlexGrid: AddItem index out of range");
+    RowStore row;
+    row.cells.resize(cols_.size());
+    std::size_t pos = 0;
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const std::size_t tab = item.find('\t', pos);
+        row.cells[c].text.assign(
+            item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
+        if (tab == std::string_view::npos) break;
+        pos = tab + 1;
+    }
+    rows_.insert(rows_.begin() + at, std::move(row));
+    for (auto* o : observers_) o->rowsInserted(at, 1);
+}
+
+void FlexGrid::RemoveItem(int index) {
+    checkRow(index);
+    if (index < fixedRows_ || Rows() - 1 < fixedRows_)
+        outOfRange("FlexGrid: RemoveItem of a fixed row");
+    rows_.erase(rows_.begin() + index);
+    clampCursor();
+    for (auto* o : observers_) o->rowsRemoved(index, 1);
+}
+
+void FlexGrid::setRedraw(bool on) {
+    if (on == redraw_) return;
+    redraw_ = on;
+    for (auto* o : observers_) o->redrawChanged(on);
+}
+
+void FlexGrid::setTopRow(int row) {
+    const int last = std::max(0, Rows() - 1);
+    const int v = std::clamp(row, std::min(fixedRows_, last), last);
+    if (v == topRow_) return;
+    topRow_ = v;
+    for (auto* o : observers_) o->scrollChanged();
+}
+
+void FlexGrid::setLeftCol(int col) {
+    const int last = std::max(0, Cols() - 1);
+    const int v = std::clamp(col, std::min(fixedCols_, last), last);
+    if (v == leftCol_) return;
+    leftCol_ = v;
+    for (auto* o : observers_) o->scrollChanged();
+}
+
+void FlexGrid::setScrollBars(int code) {
+    if (code < flexScroll::None || code > flexScroll::Both)
+        outOfRange("FlexGrid: ScrollBars code out of range");
+    if (code == scrollBars_) return;
+    scrollBars_ = code;
+    for (auto* o : observers_) o->scrollBarsChanged();
+}
+
+void FlexGrid::addObserver(FlexGridObserver* o) {
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+        observers_.push_back(o);
+}
+
+void FlexGrid::removeObserver(FlexGridObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void FlexGrid::notifyCells(int r1, int c1, int r2, int c2) {
+    for (auto* o : observers_) o->cellsChanged(r1, c1, r2, c2);
+}
+
+void FlexGrid::notifySelection() {
+    for (auto* o : observers_) o->selectionChanged();
+}
+
+} // namespace tavo
