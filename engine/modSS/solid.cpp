@@ -1,0 +1,170 @@
+// Solid (concrete) laws, compression positive. Every law but "Elastic" gives 0 below the
+// flexural strain. Products and quotients keep the order of the formulas.
+#include "engine/modSS/modSS.h"
+
+#include "engine/modMain/model.h"
+#include "platform/core/error51.h"
+#include "platform/core/host.h"
+#include "platform/core/numtext.h"
+#include "tavo_version.h"
+
+#include <cmath>
+#include <cstring>
+
+SSConfinementState SSConfinement;
+bool gSSConfinementCancelled = false;
+
+namespace {
+
+// N/mm² <-> kgf/cm², in this order of operations.
+inline double toKgf(double v) { return v / 9.8 * 100; }
+inline double toNmm(double s) { return s * 9.8 / 100; }
+
+// Constants of "Muguruma (Plane)" for one strength; they, the area sum included, depend on
+// nothing else, so the last set is kept and reused while the strength is bit-for-bit the same.
+struct Muguruma {
+    double fcBits = 0; // the strength they belong to
+    bool valid = false;
+    double Fc = 0, Ec = 0, e0 = 0, eu = 0, a = 0, Sd = 0;
+};
+Muguruma gMuguruma;
+
+bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+const Muguruma& mugurumaFor(double fc) {
+    if (gMuguruma.valid && sameBits(gMuguruma.fcBits, fc)) return gMuguruma;
+    Muguruma m;
+    m.fcBits = fc;
+    m.Fc = toKgf(fc);
+    m.Ec = 231000 * std::sqrt(m.Fc / 200);
+    m.e0 = (m.Fc / 1000 + 1) * 0.0013;
+    m.eu = (1 - m.Fc / 2000) * 0.00413;
+    m.a = (m.Fc - m.e0 * m.Ec) / (m.e0 * m.e0);
+    auto s = [&](double e) { return m.a * (e * e) + m.Ec * e; };
+    // Trapezoids of width h; the strain advances by repeated addition, as the sum was defined.
+    const double h = 0.00001;
+    double A = 0;
+    for (double e = 0.00001; e <= m.e0; e = e + h) A = (s(e - h) + s(e)) * h / 2 + A;
+    m.Sd = 2 * (A - m.e0 * m.Fc) / (m.e0 + m.eu) + m.Fc;
+    m.valid = true;
+    gMuguruma = m;
+    return gMuguruma;
+}
+
+// The confinement questions. Returns false when the user cancelled.
+bool askConfinement(const Solid& solid) {
+    tavo::Host& h = tavo::host();
+    const std::string title = TAVO_APP_TITLE;
+    double strength = 0, strain = 0;
+    while (strength == 0 && strain == 0) {
+        h.messageBox("Volumetric ratio = 4As/(s*D), given value is " +
+                         tavo::formatGeneral(solid.VolumetricRatio) + ".",
+                     tavo::mb::Information, title);
+        bool cancelled = false;
+        const std::string answer =
+            h.inputBox("Rectangular (r) or Circular (c) ?", "Section Shape", "r", &cancelled);
+        if (cancelled) return false;
+        if (answer == "R" || answer == "r") {
+            h.messageBox("Rectangular section is selected.", tavo::mb::Information, title);
+            strength = 0.2;
+            strain = 0.4;
+        } else if (answer == "C" || answer == "c") {
+            h.messageBox("Circular section is selected.", tavo::mb::Information, title);
+            strength = 1;
+            strain = 1;
+        } else {
+            h.messageBox("Press \"r\" or \"c\".", tavo::mb::Information, title);
+        }
+    }
+    double tie = 0;
+    while (tie == 0) {
+        bool cancelled = false;
+        const std::string answer =
+            h.inputBox("Yield stress of confining tie ?", "Yield stress", "300", &cancelled);
+        if (cancelled) return false;
+        tie = toKgf(tavo::parseNumber(answer).value_or(0));
+    }
+    SSConfinement.StrengthFactor = strength;
+    SSConfinement.StrainFactor = strain;
+    SSConfinement.TieYieldStress = tie;
+    return true;
+}
+
+[[noreturn]] void unknownLaw(const std::string& type) {
+    tavo::raiseError51("Solid stress-strain law \"" + type + "\" is unknown.");
+}
+
+} // namespace
+
+double fncSSSolidJSCE(const double& strain, const Solid& solid) {
+    const double e = strain;
+    const double fc = solid.UltimateStress;
+    if (e < solid.FlexuralStrain) return 0;
+    if (e <= 0) return solid.ElasticModulus * e;
+    if (0 <= e && e <= 0.002) return (fc * 0.85 * e / 0.002) * (2 - e / 0.002);
+    if (0.002 <= e && e <= 0.0035) return 0.85 * fc;
+    return 0;
+}
+
+double fncSSSolidEFunction(const double& strain, const Solid& solid) {
+    const double e = strain;
+    if (e < solid.FlexuralStrain) return 0;
+    const double r = e / 0.002609;
+    return solid.UltimateStress * ((std::exp(-0.812 * r) - std::exp(-1.218 * r)) * 6.75);
+}
+
+double fncSSSolidMuguruma(const double& strain, const Solid& solid) {
+    const double e = strain;
+    const Muguruma& m = mugurumaFor(solid.UltimateStress);
+    double s;
+    if (e < solid.FlexuralStrain) s = 0;
+    else if (e <= 0) s = m.Ec * e;
+    else if (0 <= e && e <= m.e0) s = m.a * (e * e) + m.Ec * e;
+    else if (m.e0 <= e && e <= m.eu) s = (m.Sd - m.Fc) / (m.eu - m.e0) * (e - m.e0) + m.Fc;
+    else if (m.eu <= e && e <= 0.01) s = m.Sd / (m.eu - 0.01) * (e - 0.01);
+    else s = 0;
+    return toNmm(s);
+}
+
+double fncSSSolidRestoration(const double& strain, const Solid& solid) {
+    const double e = strain;
+    const double Fc = toKgf(solid.UltimateStress);
+    const double Ec = toKgf(solid.ElasticModulus);
+    if (SSConfinement.StrengthFactor == 0 || SSConfinement.StrainFactor == 0 ||
+        SSConfinement.TieYieldStress == 0) {
+        if (gSSConfinementCancelled && gJobState == JobEnded) return 0;
+        gSSConfinementCancelled = false;
+        if (!askConfinement(solid)) {
+            gSSConfinementCancelled = true;
+            gJobState = JobEnded;
+            return 0;
+        }
+    }
+    const double k1 = SSConfinement.StrengthFactor;
+    const double k2 = SSConfinement.StrainFactor;
+    const double fyt = SSConfinement.TieYieldStress;
+    const double rho = solid.VolumetricRatio;
+    const double fcc = k1 * 3.8 * rho * fyt + Fc;
+    const double ecc = k2 * 0.033 * rho * fyt / Fc + 0.002;
+    const double Z = Fc * Fc * 11.2 / (fyt * rho);
+    const double eend = fcc * 0.2 / Z + ecc;
+    const double n = (Ec * ecc) / (Ec * ecc - fcc);
+    double s;
+    if (e < solid.FlexuralStrain) s = 0;
+    else if (e <= 0) s = Ec * e;
+    else if (0 <= e && e <= ecc) s = Ec * e * (1 - (1 / n) * std::pow(e / ecc, n - 1));
+    else if (ecc <= e && e <= eend) s = fcc - (e - ecc) * Z;
+    else s = 0;
+    return toNmm(s);
+}
+
+double fncSSSolid(const double& strain, const Solid& solid) {
+    const std::string& t = solid.Type;
+    if (t == "File") return fncSSSolidFile(strain, solid.File);
+    if (t == "Elastic") return solid.ElasticModulus * strain;
+    if (t == "JSCE (Design)") return fncSSSolidJSCE(strain, solid);
+    if (t == "e Function (Plane)") return fncSSSolidEFunction(strain, solid);
+    if (t == "Muguruma (Plane)") return fncSSSolidMuguruma(strain, solid);
+    if (t == "Restoration (Confined)") return fncSSSolidRestoration(strain, solid);
+    unknownLaw(t);
+}

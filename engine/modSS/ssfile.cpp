@@ -1,0 +1,186 @@
+// User stress-strain files. Each reader keeps the points of one file and reads it again when
+// it is asked about another name, or when the file's size or modification time changed.
+#include "engine/modSS/modSS.h"
+
+#include "platform/core/host.h"
+#include "platform/core/numtext.h"
+#include "tavo_version.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+SSFileCache gSSBarFile;
+SSFileCache gSSTendonFile;
+SSFileCache gSSSolidFile;
+
+namespace {
+
+struct DiskState {
+    bool exists = false;
+    bool folder = false;
+    long long size = 0;
+    long long modifiedNs = 0;
+};
+
+DiskState diskState(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, S_ISDIR(st.st_mode), static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+// The path as stored; a path written on Windows is also tried with "/" for "\".
+std::string resolvePath(const std::string& name) {
+    if (diskState(name).exists || name.find('\\') == std::string::npos) return name;
+    std::string alt = name;
+    for (char& c : alt)
+        if (c == '\\') c = '/';
+    return diskState(alt).exists ? alt : name;
+}
+
+// Free-format numbers: blanks and line ends are skipped before a number, which ends at a blank,
+// a comma or a line end; one comma after it (blanks around it allowed) is its separator.
+class NumberInput {
+public:
+    explicit NumberInput(std::string text) : text_(std::move(text)) {}
+
+    bool atEnd() {
+        skipBlanks();
+        return pos_ >= text_.size();
+    }
+
+    // False with an error text when the input ended or the field is not a number.
+    bool next(double& value, std::string& error) {
+        skipBlanks();
+        if (pos_ >= text_.size()) {
+            error = "Input past end of file";
+            return false;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != ',') ++pos_;
+        const std::string_view field(text_.data() + start, pos_ - start);
+        // Trailing blanks on the line, then one separating comma.
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+        auto v = tavo::parseNumber(field);
+        if (!v) {
+            error = "Type mismatch";
+            return false;
+        }
+        value = *v;
+        return true;
+    }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    void skipBlanks() {
+        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    }
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// Reads the points; returns false with the runtime's error text. The points read before an
+// error stay in the cache.
+bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
+    const DiskState d = diskState(path);
+    if (!d.exists || d.folder) {
+        error = d.folder ? "Path/File access error" : "File not found";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "Permission denied";
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "Device I/O error";
+        return false;
+    }
+    in.close();
+    NumberInput input(std::move(text));
+    while (!input.atEnd()) {
+        double stress = 0, strain = 0;
+        if (!input.next(stress, error) || !input.next(strain, error)) return false;
+        if (c.Count == 32767) {
+            error = "Overflow";
+            return false;
+        }
+        c.Stress.push_back(stress);
+        c.Strain.push_back(strain);
+        c.Count = int16_t(c.Count + 1);
+    }
+    return true;
+}
+
+void load(SSFileCache& c, const std::string& name, const char* reader) {
+    c.FileName = name;
+    c.Count = 0;
+    c.Index = 0;
+    c.Strain.clear();
+    c.Stress.clear();
+    c.OpenedPath = resolvePath(name);
+    const DiskState d = diskState(c.OpenedPath);
+    c.Existed = d.exists;
+    c.Size = d.size;
+    c.ModifiedNs = d.modifiedNs;
+    std::string error;
+    if (!readPoints(c, c.OpenedPath, error))
+        tavo::host().messageBox(error, tavo::mb::Information,
+                                std::string(TAVO_APP_TITLE) + " " + reader);
+}
+
+bool stale(const SSFileCache& c, const std::string& name) {
+    if (name != c.FileName) return true;
+    const DiskState d = diskState(c.OpenedPath);
+    return d.exists != c.Existed || d.size != c.Size || d.modifiedNs != c.ModifiedNs;
+}
+
+double interpolate(const SSFileCache& c, int j, double x) {
+    const double e0 = c.Strain[std::size_t(j)], e1 = c.Strain[std::size_t(j) + 1];
+    const double s0 = c.Stress[std::size_t(j)], s1 = c.Stress[std::size_t(j) + 1];
+    if (e1 == e0) return s0; // two points at one strain: the first of them
+    return (s1 - s0) / (e1 - e0) * (x - e0) + s0;
+}
+
+double lookup(SSFileCache& c, const std::string& name, double x, const char* reader) {
+    if (stale(c, name)) load(c, name, reader);
+    if (c.Count < 2) return 0;
+    int i = c.Index;
+    if (i < 0 || i >= c.Count) i = 0;
+    if (x > c.Strain[std::size_t(i)]) {
+        for (; i <= c.Count - 2; ++i) {
+            if (c.Strain[std::size_t(i)] <= x && x <= c.Strain[std::size_t(i) + 1]) {
+                c.Index = int16_t(i);
+                return interpolate(c, i, x);
+            }
+        }
+        c.Index = int16_t(c.Count - 1);
+        return 0;
+    }
+    for (; i >= 1; --i) {
+        if (c.Strain[std::size_t(i) - 1] <= x && x <= c.Strain[std::size_t(i)]) {
+            c.Index = int16_t(i);
+            return interpolate(c, i - 1, x);
+        }
+    }
+    c.Index = 0;
+    return 0;
+}
+
+} // namespace
+
+double fncSSBarFile(const double& strain, const std::string& fileName) {
+    return lookup(gSSBarFile, fileName, strain, "fncSSBarFile");
+}
+
+double fncSSTendonFile(const double& strain, const std::string& fileName) {
+    return lookup(gSSTendonFile, fileName, strain, "fncSSTendonFile");
+}
+
+double fncSSSolidFile(const double& strain, const std::string& fileName) {
+    return lookup(gSSSolidFile, fileName, strain, "fncSSSolidFile");
+}
