@@ -1,0 +1,35 @@
+#include "platform/qt/singleinstance.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using tavo::SingleInstance;
+
+TEST(SingleInstance, SecondStartRaisesTheFirst)
+{
+    const QString name = "tavo-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    SingleInstance first(name);
+    ASSERT_FALSE(first.anotherIsRunning());
+    QWidget window;
+    window.showMinimized();
+    first.raiseOnRequest(&window);
+    QSignalSpy spy(&first, &SingleInstance::activationRequested);
+
+    SingleInstance second(name);
+    EXPECT_TRUE(second.anotherIsRunning());
+    EXPECT_TRUE(spy.wait(2000));
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST(SingleInstance, LeftOverSocketIsTakenOver)
+{
+    const QString name = "tavo-test-" + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        SingleInstance crashed(name);
+        ASSERT_FALSE(crashed.anotherIsRunning());
+    }
+    SingleInstance next(name);
+    EXPECT_FALSE(next.anotherIsRunning());
+}
