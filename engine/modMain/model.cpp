@@ -1,8 +1,7 @@
 #include "engine/modMain/model.h"
 
 #include "platform/core/error51.h"
-#include "platform/core/numtext.h"
-#include "platform/core/profile.h"
+#include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
 
 #include <cctype>
@@ -11,23 +10,9 @@
 
 namespace {
 
-constexpr uint32_t kValueBuffer = 255;
-
 std::string readText(const std::string& section, const std::string& key, const std::string& def,
                      const std::string& file) {
-    char buf[kValueBuffer] = {};
-    tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buf, kValueBuffer,
-                                   file.c_str());
-    return std::string(buf);
-}
-
-// The settings readers of the stored-field types: a number default passes through its general
-// number form, and a stored text that is not a number gives the default.
-double readDouble(const std::string& section, const std::string& key, double def,
-                  const std::string& file) {
-    const std::string t = readText(section, key, tavo::formatGeneral(def), file);
-    if (auto v = tavo::parseNumber(t)) return *v;
-    return def;
+    return tavo::fncUtilGetProfileString(section, key, def, file);
 }
 
 template <class R>
@@ -39,11 +24,13 @@ void readRecord(R& record, const std::string& section, const std::string& file) 
                                                            int16_t(f.defaultValue), file);
             break;
         case FieldType::Double:
-            record.*f.doubleMember = readDouble(section, f.name, f.defaultValue, file);
+            record.*f.doubleMember = tavo::fncUtilGetProfileDouble(section, f.name, f.defaultValue, file);
             break;
         case FieldType::Text:
+            record.*f.textMember = tavo::fncUtilGetProfileString(section, f.name, f.defaultText, file);
+            break;
         case FieldType::Variant:
-            record.*f.textMember = readText(section, f.name, f.defaultText, file);
+            record.*f.textMember = tavo::fncUtilGetProfileVariant(section, f.name, f.defaultText, file);
             break;
         }
     }
