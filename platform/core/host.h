@@ -90,5 +90,49 @@ public:
 // The program's one host. Tests install a scripted one.
 Host& host();
 void setHost(Host* h); // nullptr restores the console fallback
+Host* installedHost(); // nullptr while the console fallback answers
+
+// Installs a host for the lifetime of the object and puts the previous one back.
+class ScopedHost {
+public:
+    explicit ScopedHost(Host& h) : previous_(installedHost()) { setHost(&h); }
+    ~ScopedHost() { setHost(previous_); }
+    ScopedHost(const ScopedHost&) = delete;
+    ScopedHost& operator=(const ScopedHost&) = delete;
+private:
+    Host* previous_;
+};
+
+// Answers without a display: prompts go to stderr, questions take their default button, dialogs
+// are cancelled, the clipboard lives in memory.
+class ConsoleHost : public Host {
+public:
+    int messageBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText, bool* cancelled = nullptr) override;
+    FileDialogResult openFileDialog(const FileDialogRequest& req) override;
+    FileDialogResult saveFileDialog(const FileDialogRequest& req) override;
+    PrintDialogResult printDialog(int flags) override;
+    std::string clipboardText() override { return clipboard_; }
+    bool clipboardHasText() override { return !clipboard_.empty(); }
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
+    void clearClipboard() override { clipboard_.clear(); }
+    bool playSound(const std::string& wavePath) override;
+    void beep() override;
+    bool openDocument(const std::string& path) override;
+    bool startProgram(const std::string& program, const std::vector<std::string>& args) override;
+    std::string dateText() override;
+    std::string timeText() override;
+    void processEvents() override {}
+    void endProgram(int code) override;
+private:
+    std::string clipboard_;
+};
+
+// The default answer of a message box with these style bits (what Enter would choose).
+int defaultButtonAnswer(int buttons);
+// Local date "yyyy/mm/dd" and time "hh:mm:ss" of the system clock.
+std::string localDateText();
+std::string localTimeText();
 
 } // namespace tavo

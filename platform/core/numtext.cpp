@@ -1,0 +1,234 @@
+#include "platform/core/numtext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+namespace tavo {
+
+namespace {
+
+// Significant digits and decimal exponent of x rounded to `precision` digits, trailing zeros
+// dropped: 0.0035 -> ("35", -3).
+struct Digits {
+    std::string digits;
+    int exponent = 0;
+};
+
+Digits decompose(double x, int precision)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x), std::chars_format::scientific,
+                           precision - 1);
+    *r.ptr = '\0';
+    Digits d;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            d.digits += *p;
+    }
+    if (*p == 'e')
+        d.exponent = std::atoi(p + 1);
+    while (d.digits.size() > 1 && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+std::string exponentText(int e)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "E%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
+    return buf;
+}
+
+std::string nonFinite(double x)
+{
+    if (std::isnan(x))
+        return "NaN";
+    return x < 0 ? "-Inf" : "Inf";
+}
+
+// The runtime's general form, as far as its known outputs pin it: plain digits while the decimal
+// exponent lies in -4..precision-1 and the plain form needs at most `precision` digits after the
+// point; otherwise mantissa "d.ddd" and a signed exponent of at least two digits.
+// 0.0001 -> "0.0001", 0.00001 -> "1E-05", 1/30 -> "3.33333333333333E-02", 1E+15 -> "1E+15".
+std::string general(double x, int precision)
+{
+    if (!std::isfinite(x))
+        return nonFinite(x);
+    if (x == 0)
+        return "0";
+    const Digits d = decompose(x, precision);
+    const int n = static_cast<int>(d.digits.size());
+    const int e = d.exponent;
+    const int decimals = std::max(0, n - 1 - e);
+    std::string out = x < 0 ? "-" : "";
+    if (e < -4 || e >= precision || decimals > precision) {
+        out += d.digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(d.digits, 1, std::string::npos);
+        }
+        return out + exponentText(e);
+    }
+    if (e < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-e - 1), '0');
+        out += d.digits;
+    } else if (n <= e + 1) {
+        out += d.digits;
+        out.append(static_cast<size_t>(e + 1 - n), '0');
+    } else {
+        out.append(d.digits, 0, static_cast<size_t>(e + 1));
+        out += '.';
+        out.append(d.digits, static_cast<size_t>(e + 1), std::string::npos);
+    }
+    return out;
+}
+
+std::string scientific(double x, int decimals)
+{
+    if (!std::isfinite(x))
+        return nonFinite(x);
+    if (x == 0)
+        x = 0; // drops the sign of -0
+    // to_chars ignores the locale, unlike printf.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals);
+    std::string s(buf, r.ptr);
+    for (char& c : s) {
+        if (c == 'e')
+            c = 'E';
+    }
+    return s;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the number syntax at the start of s: [sign] digits [. digits] [E|D [sign] digits],
+// at least one mantissa digit. The exponent counts only when it has digits.
+size_t numberPrefix(std::string_view s, bool& hasDigits)
+{
+    size_t i = 0;
+    hasDigits = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        hasDigits = true;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            hasDigits = true;
+        }
+    }
+    if (!hasDigits)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// Converts text already known to be number syntax; overflow gives +-HUGE_VAL.
+double convert(std::string_view s)
+{
+    std::string t(s);
+    for (char& c : t) {
+        if (c == 'd' || c == 'D')
+            c = 'e';
+    }
+    const char* first = t.data();
+    const char* last = t.data() + t.size();
+    bool negative = false;
+    if (first != last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large gives infinity; too small gives zero.
+        bool big = false;
+        size_t epos = t.find('e');
+        if (epos == std::string::npos || t[epos + 1] != '-')
+            big = true;
+        v = big ? HUGE_VAL : 0.0;
+    }
+    (void)ptr;
+    return negative ? -v : v;
+}
+
+} // namespace
+
+std::string formatGeneral(double x) { return general(x, 15); }
+
+std::string formatGeneralSingle(float x) { return general(static_cast<double>(x), 7); }
+
+std::string formatE4(double x) { return scientific(x, 4); }
+
+std::string formatE8(double x) { return scientific(x, 8); }
+
+std::string formatFixed(double x)
+{
+    if (!std::isfinite(x))
+        return nonFinite(x);
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
+    std::string s(buf, r.ptr);
+    if (s == "-0.00")
+        s = "0.00";
+    return s;
+}
+
+std::optional<double> parseNumber(std::string_view text)
+{
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    std::string_view s = text.substr(b, e - b);
+    bool hasDigits = false;
+    const size_t n = numberPrefix(s, hasDigits);
+    if (!hasDigits || n != s.size())
+        return std::nullopt;
+    const double v = convert(s);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool isNumeric(std::string_view text) { return parseNumber(text).has_value(); }
+
+double val(std::string_view text)
+{
+    // Val skips blanks, tabs and line feeds anywhere in the number.
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            s += c;
+    }
+    bool hasDigits = false;
+    const size_t n = numberPrefix(s, hasDigits);
+    if (!hasDigits)
+        return 0;
+    const double v = convert(std::string_view(s).substr(0, n));
+    return std::isfinite(v) ? v : 0;
+}
+
+} // namespace tavo

@@ -1,0 +1,588 @@
+#include "platform/core/profile.h"
+
+#include "platform/core/windir.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace tavo {
+
+namespace {
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b]))
+        ++b;
+    while (e > b && isSpace(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+struct Entry {
+    std::string line;  // the line as it stands in the file
+    bool isKey = false;
+    std::string key;   // as spelled in the file
+    std::string value; // trimmed, quotes kept
+};
+
+struct Section {
+    std::string header; // the "[name]" line as read or written
+    std::string name;   // as spelled in the file
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> keys; // lower-case key -> first entry
+};
+
+struct File {
+    bool unreadable = false; // exists but could not be read: never overwritten
+    bool onDisk = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool dirty = false; // changed in memory, rewrite pending (batch)
+    std::vector<std::string> preamble; // lines before the first section
+    std::vector<Section> sections;
+    std::unordered_map<std::string, size_t> index; // lower-case section -> first section
+};
+
+struct Cache {
+    std::unordered_map<std::string, File> files;
+    int batchDepth = 0;
+    std::set<std::string> pending; // paths written inside the open batch
+};
+
+Cache& cache()
+{
+    static Cache c;
+    return c;
+}
+
+void addSection(File& f, Section s)
+{
+    f.index.emplace(lower(s.name), f.sections.size());
+    f.sections.push_back(std::move(s));
+}
+
+void addEntry(Section& s, Entry e)
+{
+    if (e.isKey)
+        s.keys.emplace(lower(e.key), s.entries.size());
+    s.entries.push_back(std::move(e));
+}
+
+Entry parseEntry(std::string line)
+{
+    Entry e;
+    std::string_view t = trim(line);
+    const size_t eq = t.find('=');
+    if (!t.empty() && t[0] != ';' && eq != std::string_view::npos) {
+        std::string_view k = trim(t.substr(0, eq));
+        if (!k.empty()) {
+            e.isKey = true;
+            e.key = std::string(k);
+            e.value = std::string(trim(t.substr(eq + 1)));
+        }
+    }
+    e.line = std::move(line);
+    return e;
+}
+
+void parseLine(File& f, std::string line)
+{
+    std::string_view t = trim(line);
+    if (!t.empty() && t[0] == '[') {
+        Section s;
+        const size_t close = t.find(']');
+        s.name = std::string(trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        s.header = std::move(line);
+        addSection(f, std::move(s));
+        return;
+    }
+    if (f.sections.empty())
+        f.preamble.push_back(std::move(line));
+    else
+        addEntry(f.sections.back(), parseEntry(std::move(line)));
+}
+
+// Lines end with CR LF, LF or a lone CR; a last line without an ending still counts.
+void parseText(File& f, const std::string& text)
+{
+    size_t start = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            parseLine(f, text.substr(start, i - start));
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        parseLine(f, text.substr(start));
+}
+
+std::string serialize(const File& f)
+{
+    size_t total = 0;
+    for (const auto& l : f.preamble)
+        total += l.size() + 2;
+    for (const auto& s : f.sections) {
+        total += s.header.size() + 2;
+        for (const auto& e : s.entries)
+            total += e.line.size() + 2;
+    }
+    std::string out;
+    out.reserve(total);
+    auto put = [&out](const std::string& l) {
+        out += l;
+        out += "\r\n";
+    };
+    for (const auto& l : f.preamble)
+        put(l);
+    for (const auto& s : f.sections) {
+        put(s.header);
+        for (const auto& e : s.entries)
+            put(e.line);
+    }
+    return out;
+}
+
+bool sameStamp(const File& f, const struct stat& st)
+{
+    return f.onDisk && f.dev == st.st_dev && f.ino == st.st_ino && f.size == st.st_size &&
+           f.mtime.tv_sec == st.st_mtim.tv_sec && f.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void setStamp(File& f, const struct stat& st)
+{
+    f.onDisk = true;
+    f.dev = st.st_dev;
+    f.ino = st.st_ino;
+    f.size = st.st_size;
+    f.mtime = st.st_mtim;
+}
+
+bool readWhole(const std::string& path, std::string& text, struct stat& st)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        text.clear();
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buf[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                ok = false;
+            if (got <= 0)
+                break;
+            text.append(buf, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The cached model of a file, re-read when the file changed on disk. Pending batch writes are
+// kept in memory whatever the disk holds.
+File& load(const std::string& path)
+{
+    auto& files = cache().files;
+    auto it = files.find(path);
+    struct stat st{};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (it != files.end()) {
+        File& f = it->second;
+        if (f.dirty)
+            return f;
+        if (exists ? sameStamp(f, st) : (!f.onDisk && !f.unreadable))
+            return f;
+        files.erase(it);
+    }
+    File f;
+    if (exists) {
+        std::string text;
+        struct stat rst{};
+        if (readWhole(path, text, rst)) {
+            parseText(f, text);
+            setStamp(f, rst);
+        } else {
+            f.unreadable = true;
+        }
+    }
+    return files.emplace(path, std::move(f)).first->second;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t w = ::write(fd, data.data() + done, data.size() - done);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Writes the model next to the file and renames it over the old one, so the old file stays whole
+// when anything fails.
+bool rewrite(const std::string& path, File& f, bool sync)
+{
+    const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string tmpl = folderOf(path) + "/." + base + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    struct stat old{};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, serialize(f));
+    if (ok && sync)
+        ok = ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(name.data(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(name.data());
+        return false;
+    }
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0)
+        setStamp(f, st);
+    f.dirty = false;
+    return true;
+}
+
+// A value must stay on its own line.
+std::string oneLine(const char* value)
+{
+    std::string v = value;
+    for (char& c : v) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return v;
+}
+
+bool isBlankLine(const std::string& l) { return trim(l).empty(); }
+
+void setValue(File& f, const std::string& section, const std::string& key, const std::string& value)
+{
+    auto sit = f.index.find(lower(section));
+    if (sit == f.index.end()) {
+        Section s;
+        s.name = section;
+        s.header = "[" + section + "]";
+        addSection(f, std::move(s));
+        sit = f.index.find(lower(section));
+    }
+    Section& s = f.sections[sit->second];
+    auto kit = s.keys.find(lower(key));
+    if (kit != s.keys.end()) {
+        Entry& e = s.entries[kit->second];
+        e.value = value;
+        e.line = e.key + "=" + value;
+        return;
+    }
+    // New keys go after the section's last non-blank line, so blank separators stay in place.
+    size_t pos = s.entries.size();
+    while (pos > 0 && !s.entries[pos - 1].isKey && isBlankLine(s.entries[pos - 1].line))
+        --pos;
+    Entry e;
+    e.isKey = true;
+    e.key = key;
+    e.value = value;
+    e.line = key + "=" + value;
+    if (pos == s.entries.size()) {
+        addEntry(s, std::move(e));
+    } else {
+        s.entries.insert(s.entries.begin() + static_cast<std::ptrdiff_t>(pos), std::move(e));
+        s.keys.emplace(lower(key), pos); // only blank lines moved, no key index changes
+    }
+}
+
+void reindex(File& f)
+{
+    f.index.clear();
+    for (size_t i = 0; i < f.sections.size(); ++i) {
+        Section& s = f.sections[i];
+        f.index.emplace(lower(s.name), i);
+        s.keys.clear();
+        for (size_t j = 0; j < s.entries.size(); ++j) {
+            if (s.entries[j].isKey)
+                s.keys.emplace(lower(s.entries[j].key), j);
+        }
+    }
+}
+
+bool removeSection(File& f, const std::string& section)
+{
+    auto sit = f.index.find(lower(section));
+    if (sit == f.index.end())
+        return false;
+    f.sections.erase(f.sections.begin() + static_cast<std::ptrdiff_t>(sit->second));
+    reindex(f);
+    return true;
+}
+
+bool removeKey(File& f, const std::string& section, const std::string& key)
+{
+    auto sit = f.index.find(lower(section));
+    if (sit == f.index.end())
+        return false;
+    Section& s = f.sections[sit->second];
+    auto kit = s.keys.find(lower(key));
+    if (kit == s.keys.end())
+        return false;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(kit->second));
+    reindex(f);
+    return true;
+}
+
+// One pair of matching enclosing quotes is dropped, as Windows does.
+std::string_view unquote(std::string_view v)
+{
+    if (v.size() > 1 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+uint32_t copyText(std::string_view text, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(text.size(), size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+// Names each followed by NUL, then one more NUL; a list too long for the buffer is cut and
+// returns size - 2, as Windows does.
+uint32_t copyList(const std::vector<std::string_view>& names, char* buffer, uint32_t size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t pos = 0;
+    for (std::string_view n : names) {
+        if (pos + n.size() + 1 > size - 1) {
+            const size_t room = size - 2 - pos;
+            std::memcpy(buffer + pos, n.data(), std::min(room, n.size()));
+            buffer[size - 2] = '\0';
+            buffer[size - 1] = '\0';
+            return size - 2;
+        }
+        std::memcpy(buffer + pos, n.data(), n.size());
+        pos += n.size();
+        buffer[pos++] = '\0';
+    }
+    buffer[pos] = '\0';
+    return static_cast<uint32_t>(pos == 0 ? 0 : pos);
+}
+
+const Entry* findEntry(const File& f, const char* section, const char* key)
+{
+    auto sit = f.index.find(lower(section));
+    if (sit == f.index.end())
+        return nullptr;
+    const Section& s = f.sections[sit->second];
+    auto kit = s.keys.find(lower(key));
+    if (kit == s.keys.end())
+        return nullptr;
+    return &s.entries[kit->second];
+}
+
+int32_t write(const std::string& path, const char* section, const char* key, const char* value)
+{
+    if (!section)
+        return 0;
+    File& f = load(path);
+    if (f.unreadable)
+        return 0;
+    if (!key) {
+        if (!removeSection(f, section))
+            return 1;
+    } else if (!value) {
+        if (!removeKey(f, section, key))
+            return 1;
+    } else {
+        setValue(f, section, key, oneLine(value));
+    }
+    Cache& c = cache();
+    if (c.batchDepth > 0) {
+        if (!f.dirty && ::access(folderOf(path).c_str(), W_OK) != 0) {
+            c.files.erase(path);
+            return 0;
+        }
+        f.dirty = true;
+        c.pending.insert(path);
+        return 1;
+    }
+    if (!rewrite(path, f, false)) {
+        // The disk still holds the old file; forget what we changed.
+        c.files.erase(path);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+                                  char* buffer, uint32_t size, const char* fileName)
+{
+    const std::string path = resolveProfilePath(fileName ? fileName : "win.ini");
+    const File& f = load(path);
+    if (!section) {
+        std::vector<std::string_view> names;
+        for (size_t i = 0; i < f.sections.size(); ++i) {
+            if (f.index.at(lower(f.sections[i].name)) == i)
+                names.push_back(f.sections[i].name);
+        }
+        return copyList(names, buffer, size);
+    }
+    if (!key) {
+        std::vector<std::string_view> names;
+        auto sit = f.index.find(lower(section));
+        if (sit != f.index.end()) {
+            const Section& s = f.sections[sit->second];
+            for (size_t j = 0; j < s.entries.size(); ++j) {
+                const Entry& e = s.entries[j];
+                if (e.isKey && s.keys.at(lower(e.key)) == j)
+                    names.push_back(e.key);
+            }
+        }
+        return copyList(names, buffer, size);
+    }
+    if (const Entry* e = findEntry(f, section, key))
+        return copyText(unquote(e->value), buffer, size);
+    return copyText(defaultValue ? defaultValue : "", buffer, size);
+}
+
+int32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
+                              const char* fileName)
+{
+    if (!section || !key)
+        return defaultValue;
+    const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
+    const Entry* e = findEntry(f, section, key);
+    if (!e)
+        return defaultValue;
+    std::string_view v = unquote(e->value);
+    size_t i = 0;
+    bool negative = false;
+    if (i < v.size() && v[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    uint32_t n = 0; // wraps like the 32-bit original
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = n * 10u + static_cast<uint32_t>(v[i] - '0');
+    if (negative)
+        n = 0u - n;
+    return static_cast<int32_t>(n);
+}
+
+int32_t WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                                   const char* fileName)
+{
+    if (!fileName || !*fileName)
+        return 0;
+    return write(resolveProfilePath(fileName), section, key, value);
+}
+
+int32_t WriteProfileStringA(const char* section, const char* key, const char* value)
+{
+    return write(resolveProfilePath("win.ini"), section, key, value);
+}
+
+ProfileBatch::ProfileBatch() { ++cache().batchDepth; }
+
+ProfileBatch::~ProfileBatch() { flush(); }
+
+bool ProfileBatch::flush()
+{
+    if (flushed_)
+        return true;
+    flushed_ = true;
+    Cache& c = cache();
+    if (--c.batchDepth > 0)
+        return true;
+    bool ok = true;
+    std::set<std::string> pending;
+    pending.swap(c.pending);
+    for (const std::string& path : pending) {
+        auto it = c.files.find(path);
+        if (it == c.files.end() || !it->second.dirty)
+            continue;
+        if (!rewrite(path, it->second, true)) {
+            c.files.erase(it);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void profileCacheClear()
+{
+    Cache& c = cache();
+    for (auto it = c.files.begin(); it != c.files.end();) {
+        if (it->second.dirty)
+            ++it; // a pending batch write is not thrown away
+        else
+            it = c.files.erase(it);
+    }
+}
+
+} // namespace tavo

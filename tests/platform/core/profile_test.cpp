@@ -1,0 +1,282 @@
+#include "platform/core/profile.h"
+
+#include "tests/support/temp_windir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace tavo {
+namespace {
+
+using test::WinDirTest;
+
+std::string get(const std::string& section, const std::string& key, const std::string& def,
+                const std::string& file, uint32_t size = 255)
+{
+    std::vector<char> buf(size + 1, 'x');
+    const uint32_t n = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buf.data(), size,
+                                                file.c_str());
+    EXPECT_EQ(std::string(buf.data()).size(), n);
+    return buf.data();
+}
+
+std::vector<std::string> keyList(const std::string& section, const std::string& file,
+                                 uint32_t size = 32767)
+{
+    std::vector<char> buf(size, 'x');
+    GetPrivateProfileStringA(section.c_str(), nullptr, "", buf.data(), size, file.c_str());
+    std::vector<std::string> out;
+    for (size_t p = 0; p < buf.size() && buf[p]; p += out.back().size() + 1)
+        out.emplace_back(buf.data() + p);
+    return out;
+}
+
+class Profile : public WinDirTest {};
+
+TEST_F(Profile, ReadsWhatWasWritten)
+{
+    const struct {
+        const char* stored; // line as it stands in the file
+        const char* read;
+    } cases[] = {
+        {"k=v", "v"},
+        {"k = spaced value  ", "spaced value"},
+        {"k=", ""},
+        {"k=\"quoted\"", "quoted"},
+        {"k='single'", "single"},
+        {"k=\"\"inner\"\"", "\"inner\""},
+        {"k=\"half", "\"half"},
+        {"k=\"", "\""},
+        {"k=a=b", "a=b"},
+        {"  K  =x", "x"},
+    };
+    for (const auto& c : cases) {
+        winDir.write("t.ini", std::string("[S]\r\n") + c.stored + "\r\n");
+        profileCacheClear();
+        EXPECT_EQ(get("s", "k", "dflt", "t.ini"), c.read) << c.stored;
+    }
+}
+
+TEST_F(Profile, DefaultsWhenFileSectionOrKeyIsMissing)
+{
+    EXPECT_EQ(get("S", "k", "dflt", "none.ini"), "dflt");
+    winDir.write("t.ini", "[S]\nk=1\n[Empty]\n");
+    EXPECT_EQ(get("Other", "k", "d1", "t.ini"), "d1");
+    EXPECT_EQ(get("S", "other", "d2", "t.ini"), "d2");
+    EXPECT_EQ(get("Empty", "k", "d3", "t.ini"), "d3");
+    EXPECT_EQ(GetPrivateProfileIntA("S", "other", -7, "t.ini"), -7);
+    EXPECT_EQ(GetPrivateProfileIntA("S", "k", -7, "none.ini"), -7);
+}
+
+TEST_F(Profile, NamesAreCaseBlind)
+{
+    ASSERT_NE(WritePrivateProfileStringA("Tool", "Toolbar", "1", "t.ini"), 0);
+    EXPECT_EQ(get("TOOL", "ToolBar", "", "t.ini"), "1");
+    ASSERT_NE(WritePrivateProfileStringA("tool", "TOOLBAR", "0", "t.ini"), 0);
+    // The stored spelling is kept and nothing is duplicated.
+    EXPECT_EQ(winDir.read("t.ini"), "[Tool]\r\nToolbar=0\r\n");
+}
+
+TEST_F(Profile, ValueBufferCutsAt254Bytes)
+{
+    const std::string longText(300, 'a');
+    EXPECT_EQ(get("S", "k", longText, "none.ini"), std::string(254, 'a'));
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", longText.c_str(), "t.ini"), 0);
+    EXPECT_EQ(get("S", "k", "", "t.ini"), std::string(254, 'a'));
+    EXPECT_EQ(get("S", "k", "", "t.ini", 4), "aaa");
+}
+
+TEST_F(Profile, IntegerReadsLeadingDigits)
+{
+    const struct {
+        const char* value;
+        int32_t result;
+    } cases[] = {
+        {"12", 12}, {"-1", -1}, {"0", 0}, {"7abc", 7}, {"abc", 0}, {"", 0},
+        {"3.9", 3}, {"-", 0},   {"\"5\"", 5}, {" 42 ", 42}, {"4294967297", 1},
+    };
+    for (const auto& c : cases) {
+        winDir.write("t.ini", std::string("[S]\nk=") + c.value + "\n");
+        profileCacheClear();
+        EXPECT_EQ(GetPrivateProfileIntA("S", "K", 99, "t.ini"), c.result) << c.value;
+    }
+}
+
+TEST_F(Profile, KeyListInFileOrder)
+{
+    winDir.write("t.ini", "[A]\nb=1\n; note\na=2\nB=3\nc=\n[B]\nx=1\n");
+    EXPECT_EQ(keyList("a", "t.ini"), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_TRUE(keyList("missing", "t.ini").empty());
+    EXPECT_TRUE(keyList("A", "none.ini").empty());
+}
+
+TEST_F(Profile, KeyListTooLongIsCutWithDoubleNul)
+{
+    winDir.write("t.ini", "[A]\nabc=1\ndef=2\n");
+    char buf[8]; // the whole list needs 9 bytes
+    EXPECT_EQ(GetPrivateProfileStringA("A", nullptr, "", buf, sizeof buf, "t.ini"), 6u);
+    EXPECT_EQ(std::string(buf, 8), std::string("abc\0de\0\0", 8));
+}
+
+TEST_F(Profile, FirstSectionAndFirstKeyWin)
+{
+    winDir.write("t.ini", "[S]\nk=first\nk=second\n[s]\nk=third\nj=only-in-second\n");
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "first");
+    EXPECT_EQ(get("S", "j", "dflt", "t.ini"), "dflt");
+    EXPECT_EQ(keyList("S", "t.ini"), (std::vector<std::string>{"k"}));
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "new", "t.ini"), 0);
+    EXPECT_EQ(winDir.read("t.ini"), "[S]\r\nk=new\r\nk=second\r\n[s]\r\nk=third\r\nj=only-in-second\r\n");
+}
+
+TEST_F(Profile, WriteCreatesFileInWindowsDirectory)
+{
+    struct stat st{};
+    ASSERT_NE(stat(winDir.file("Tavo.ini").c_str(), &st), 0);
+    ASSERT_NE(WritePrivateProfileStringA("Option", "Sound", "1", "Tavo.ini"), 0);
+    ASSERT_NE(WritePrivateProfileStringA("Option", "Empty", "", "Tavo.ini"), 0);
+    ASSERT_NE(WritePrivateProfileStringA("Tool", "ToolBar", "-1", "Tavo.ini"), 0);
+    EXPECT_EQ(winDir.read("Tavo.ini"), "[Option]\r\nSound=1\r\nEmpty=\r\n[Tool]\r\nToolBar=-1\r\n");
+    EXPECT_EQ(get("Option", "Empty", "dflt", "Tavo.ini"), "");
+}
+
+TEST_F(Profile, ForeignLinesAndOrderKept)
+{
+    const std::string original = "; comment\n\n[A]\nx=1\n\n[B]\ngarbage line\ny = 2\n";
+    winDir.write("t.ini", original);
+    ASSERT_NE(WritePrivateProfileStringA("A", "z", "3", "t.ini"), 0);
+    ASSERT_NE(WritePrivateProfileStringA("B", "y", "4", "t.ini"), 0);
+    ASSERT_NE(WritePrivateProfileStringA("C", "w", "5", "t.ini"), 0);
+    EXPECT_EQ(winDir.read("t.ini"),
+              "; comment\r\n\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ngarbage line\r\ny=4\r\n[C]\r\nw=5\r\n");
+}
+
+TEST_F(Profile, LineEndsOfEveryKind)
+{
+    winDir.write("t.ini", "[A]\r\na=1\r\n[B]\nb=2\n[C]\rc=3\rd=4");
+    EXPECT_EQ(get("A", "a", "", "t.ini"), "1");
+    EXPECT_EQ(get("B", "b", "", "t.ini"), "2");
+    EXPECT_EQ(get("C", "c", "", "t.ini"), "3");
+    EXPECT_EQ(get("C", "d", "", "t.ini"), "4");
+}
+
+TEST_F(Profile, ValueWithLineBreakStaysOnOneLine)
+{
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "a\r\nb=c", "t.ini"), 0);
+    profileCacheClear();
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "a  b=c");
+    EXPECT_EQ(get("S", "b", "none", "t.ini"), "none");
+}
+
+TEST_F(Profile, SeesChangesMadeByOthers)
+{
+    winDir.write("t.ini", "[S]\nk=1\n");
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "1");
+    // Same size and possibly the same mtime tick: a replaced file is still noticed.
+    const std::string tmp = winDir.file("other.tmp");
+    {
+        FILE* f = fopen(tmp.c_str(), "wb");
+        fputs("[S]\nk=2\n", f);
+        fclose(f);
+    }
+    ASSERT_EQ(rename(tmp.c_str(), winDir.file("t.ini").c_str()), 0);
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "2");
+    winDir.write("t.ini", "[S]\nk=333\n");
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "333");
+}
+
+TEST_F(Profile, NameWithFolderIsUsedAsGiven)
+{
+    const std::string path = winDir.file("sub.inp");
+    ASSERT_NE(WritePrivateProfileStringA("Beams", "All", "1", path.c_str()), 0);
+    EXPECT_EQ(winDir.read("sub.inp"), "[Beams]\r\nAll=1\r\n");
+    EXPECT_EQ(GetPrivateProfileIntA("beams", "all", 0, path.c_str()), 1);
+}
+
+TEST_F(Profile, WinIniWriter)
+{
+    ASSERT_NE(WriteProfileStringA("windows", "device", "Printer,winspool,LPT1:"), 0);
+    EXPECT_EQ(get("Windows", "Device", "", "win.ini"), "Printer,winspool,LPT1:");
+}
+
+TEST_F(Profile, UnwritableFolderReturnsZeroAndKeepsOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    const std::string dir = winDir.file("ro");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const std::string path = dir + "/p.inp";
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "old", path.c_str()), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_EQ(WritePrivateProfileStringA("S", "k", "new", path.c_str()), 0);
+    EXPECT_EQ(get("S", "k", "", path), "old");
+    {
+        ProfileBatch batch;
+        EXPECT_EQ(WritePrivateProfileStringA("S", "k", "batched", path.c_str()), 0);
+        EXPECT_TRUE(batch.flush());
+    }
+    EXPECT_EQ(winDir.read("ro/p.inp"), "[S]\r\nk=old\r\n");
+    chmod(dir.c_str(), 0755);
+}
+
+TEST_F(Profile, FailedRewriteReturnsZeroAndKeepsOldFile)
+{
+    // A file-size limit makes the temporary file fail to write, even for root.
+    const std::string path = winDir.file("p.inp");
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "old", path.c_str()), 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string big(200, 'b');
+    const int32_t plain = WritePrivateProfileStringA("S", "k", big.c_str(), path.c_str());
+    bool flushed = true;
+    {
+        ProfileBatch batch;
+        WritePrivateProfileStringA("S", "k2", big.c_str(), path.c_str());
+        flushed = batch.flush();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(plain, 0);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(winDir.read("p.inp"), "[S]\r\nk=old\r\n");
+    EXPECT_EQ(get("S", "k", "", path), "old");
+    EXPECT_EQ(get("S", "k2", "none", path), "none");
+}
+
+TEST_F(Profile, BatchRewritesOnceAtTheEnd)
+{
+    const std::string path = winDir.file("p.inp");
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "0", path.c_str()), 0);
+    struct stat before{};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    {
+        ProfileBatch batch;
+        {
+            ProfileBatch inner;
+            for (int i = 0; i < 50; ++i)
+                ASSERT_NE(WritePrivateProfileStringA("S", ("k" + std::to_string(i)).c_str(), "v", path.c_str()), 0);
+        }
+        // Seen at once, not yet on disk.
+        EXPECT_EQ(get("S", "k49", "", path), "v");
+        struct stat during{};
+        ASSERT_EQ(stat(path.c_str(), &during), 0);
+        EXPECT_EQ(during.st_ino, before.st_ino);
+        EXPECT_EQ(winDir.read("p.inp"), "[S]\r\nk=0\r\n");
+        EXPECT_TRUE(batch.flush());
+    }
+    profileCacheClear();
+    EXPECT_EQ(get("S", "k49", "", path), "v");
+    EXPECT_EQ(keyList("S", path).size(), 51u); // k, k0..k49
+}
+
+} // namespace
+} // namespace tavo
