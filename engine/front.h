@@ -28,8 +28,16 @@ public:
     virtual void processEvents() = 0;
     virtual void waitForEvents() = 0;
 
-    // Window slots. Using a slot creates its window on first use (the caller has set gFormIndex
-    // to the slot first); the returned model lives as long as the window.
+    // sndPlaySoundA with SND_ASYNC: play without waiting; a missing file does no harm.
+    // The default goes to the host.
+    virtual void playSound(const std::string& wavePath);
+    // The message channel's box: information icon, OK only, the application title as caption.
+    // The default goes to the host.
+    virtual void showMessage(const std::string& text);
+
+    // Window slots. Using an empty slot creates its window: the front sets gFormIndex to the slot
+    // first and then loads the window, which sets itself up by its kind from the used copies.
+    // The returned model lives as long as the window.
     virtual tavo::FlexGrid& tableGrid(int slot) = 0;   // gTables(slot).MSFlexGrid1
     virtual tavo::Chart& chart(int slot) = 0;          // gCharts(slot).MSChart1
     virtual bool isTableLoaded(int slot) const = 0;
