@@ -1,0 +1,15 @@
+#pragma once
+// Values for which a material law or the section parameters have no defined result. Each check
+// returns "" when the values are sound, else one message naming the kind, the 1-based row
+// (the object editor's row, i.e. model order) and the field.
+#include "engine/modMain/records.h"
+
+#include <string>
+
+std::string fncMainCheckSolid(const Solid& solid, int row);
+std::string fncMainCheckBar(const Bar& bar, int row);
+std::string fncMainCheckTendon(const Tendon& tendon, int row);
+
+// The records of the model whose Use is 1 (those that become the used copies), solids, bars,
+// then tendons, and then the used solids' total area. The first problem found, or "".
+std::string fncMainCheckModel();
