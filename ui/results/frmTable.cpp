@@ -1,0 +1,246 @@
+#include "ui/results/frmTable.h"
+
+#include "engine/modMain/model.h"
+#include "platform/core/error51.h"
+#include "platform/core/profile.h"
+#include "platform/qt/flexgridview.h"
+#include "platform/qt/qtext.h"
+#include "services/modUtil/modUtil.h"
+#include "ui/main/guard.h"
+#include "ui/main/mdiMain.h"
+#include "ui/results/result_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr const char* kSection = "frmTable";
+constexpr int kDefaultWidth = 800;
+
+constexpr std::array<const char*, 5> kCaptions = {
+    "Table - Solid (Compression +)", "Table - Bar (Tension +)", "Table - Tendon (Tension +)",
+    "Table - Section Parameter", "Table - Solver"};
+
+constexpr std::array<const char*, 8> kObjectHeaders = {
+    "No", "Strain w/o Load", "Strain", "Stress", "Force", "Area", "Depth", "Ultimate Strain"};
+constexpr std::array<const char*, 11> kSectionHeaders = {
+    "Section", "A", "y'", "y", "I", "Z'", "Z", "E", "EI", "EA", "Note"};
+constexpr std::array<const char*, 7> kSolverHeaders = {
+    "Output", "Load", "Displacement", "Moment", "Curvature", "Neutral Axis Depth",
+    "Compression Force"};
+
+template <class R> void writeObjectRows(tavo::FlexGrid& g, const std::vector<R>& used, int16_t count)
+{
+    for (int i = 0; i < count; ++i) {
+        const R& r = used[static_cast<std::size_t>(i)];
+        g.setTextMatrix(i + 1, 0, std::to_string(i + 1));
+        g.setNumber(i + 1, 5, r.Area, tavo::CellFormat::E4);
+        g.setNumber(i + 1, 6, r.Depth, tavo::CellFormat::E4);
+        g.setNumber(i + 1, 7, r.UltimateStrain, tavo::CellFormat::E4);
+    }
+}
+
+// One strain column per output object; k counts among all used objects of the kind.
+template <class R>
+void addStrainColumns(tavo::FlexGrid& g, const std::vector<R>& used, int16_t count, const char* head)
+{
+    for (int i = 0; i < count; ++i) {
+        if (used[static_cast<std::size_t>(i)].Output != 1) continue;
+        g.setCols(g.Cols() + 1);
+        g.setTextMatrix(0, g.Cols() - 1, std::string(head) + std::to_string(i + 1));
+    }
+}
+
+int widthFromSettings(const std::string& key)
+{
+    const int w = tavo::GetPrivateProfileIntA(kSection, key.c_str(), kDefaultWidth,
+                                              fncMainSettingsFile().c_str());
+    return std::max(0, w); // a negative width reads as 0, as the profile function gives it
+}
+
+} // namespace
+
+frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(main)
+{
+    setObjectName(kSection);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("Table");
+    auto* view = new tavo::FlexGridView(grid_, this);
+    view->setObjectName("MSFlexGrid1");
+    view_ = view;
+    setWidget(view);
+    resize(560, 320);
+    view->DblClick = [this] { runGuarded("MSFlexGrid1_DblClick", [this] { MSFlexGrid1_DblClick(); }); };
+    view->KeyDown = [this](int& keyCode, int shift) {
+        runGuarded("MSFlexGrid1_KeyDown", [&] { MSFlexGrid1_KeyDown(keyCode, shift); });
+    };
+    view->MouseDown = [this](int button, int shift, double x, double y) {
+        runGuarded("MSFlexGrid1_MouseDown", [&] {
+            MSFlexGrid1_MouseDown(button, shift, static_cast<float>(x), static_cast<float>(y));
+        });
+    };
+    view->RowColChange = [this] {
+        if (loaded_ && !unloaded_)
+            runGuarded("MSFlexGrid1_RowColChange", [this] { MSFlexGrid1_RowColChange(); });
+    };
+    results::watchActivation(this, [this](bool active) {
+        if (!loaded_ || unloaded_) return;
+        runGuarded(active ? "Form_Activate" : "Form_Deactivate",
+                   [&] { active ? Form_Activate() : Form_Deactivate(); });
+    });
+}
+
+frmTable::~frmTable() = default;
+
+std::string frmTable::Caption() const { return tavo::fromQString(windowTitle()); }
+
+int frmTable::kind() const
+{
+    if (tag_.size() == 1 && tag_[0] >= '0' && tag_[0] <= '4') return tag_[0] - '0';
+    tavo::raiseError51("table window tag \"" + tag_ + "\"");
+}
+
+void frmTable::Form_Load()
+{
+    results::scaleForm(this);
+    results::loadWindow(this);
+    if (gJobState == JobRunning) results::disableClose(this);
+    loaded_ = true;
+    tag_ = std::to_string(gFormIndex);
+    const int k = kind();
+    tavo::FlexGrid& g = grid_;
+    setWindowTitle(kCaptions[static_cast<std::size_t>(k)]);
+
+    const int dataRows[5] = {gUsedSolidCount, gUsedBarCount, gUsedTendonCount, 5, 1};
+    const int dataCols[5] = {7, 7, 7, 10, 6};
+    g.setFixedRows(1);
+    g.setRows(g.FixedRows() + dataRows[k]);
+    g.setFixedCols(1);
+    g.setCols(g.FixedCols() + dataCols[k]);
+    auto headers = [&g](const auto& texts) {
+        for (std::size_t c = 0; c < texts.size(); ++c) g.setTextMatrix(0, static_cast<int>(c), texts[c]);
+    };
+    switch (k) {
+    case TableKind::Solid:
+        headers(kObjectHeaders);
+        writeObjectRows(g, gUsedSolids, gUsedSolidCount);
+        break;
+    case TableKind::Bar:
+        headers(kObjectHeaders);
+        writeObjectRows(g, gUsedBars, gUsedBarCount);
+        break;
+    case TableKind::Tendon:
+        headers(kObjectHeaders);
+        writeObjectRows(g, gUsedTendons, gUsedTendonCount);
+        break;
+    case TableKind::SectionParameter:
+        headers(kSectionHeaders);
+        break;
+    case TableKind::Solver:
+        headers(kSolverHeaders);
+        addStrainColumns(g, gUsedSolids, gUsedSolidCount, "Solid Strain ");
+        addStrainColumns(g, gUsedBars, gUsedBarCount, "Bar Strain ");
+        addStrainColumns(g, gUsedTendons, gUsedTendonCount, "Tendon Strain ");
+        break;
+    }
+
+    for (int c = 0; c < g.FixedCols(); ++c)
+        g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
+    for (int c = g.FixedCols(); c < g.Cols(); ++c) {
+        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c)));
+        g.setColAlignment(c, tavo::flexAlign::LeftCenter);
+    }
+    for (int r = 0; r < g.FixedRows(); ++r) g.setRowHeight(r, 2 * g.RowHeight(r));
+
+    // A kind with no used object has no data row: its header alone is shown.
+    if (g.Rows() > g.FixedRows()) {
+        g.setRow(g.FixedRows());
+        g.setTopRow(g.Row());
+    }
+    g.setCol(g.FixedCols());
+    g.setLeftCol(g.Col());
+    Form_Activate();
+}
+
+void frmTable::switchCommands(bool on)
+{
+    if (!main_) return;
+    results::setItem(main_, main_->mnuFilePrint[1], on, "Print");
+    results::setItem(main_, main_->mnuEditEdit[1], on, "Copy");
+    results::setItem(main_, main_->mnuEditEdit[4], on);
+    results::setItem(main_, main_->mnuEditGrid[2], on);
+    const int k = kind();
+    results::setItem(main_, main_->mnuObjectChart, on && k == TableKind::Solver, "Chart");
+    for (QAction* a : main_->mnuWindowArrange) a->setEnabled(on);
+    main_->mnuWindowAll[0]->setEnabled(on);
+    main_->mnuWindowAll[1]->setEnabled(on);
+}
+
+void frmTable::Form_Activate()
+{
+    switchCommands(true);
+    results::switchCloseAll(main_, true);
+}
+
+void frmTable::Form_Deactivate()
+{
+    switchCommands(false);
+    results::switchCloseAll(main_, false);
+}
+
+void frmTable::Form_Resize()
+{
+    // The grid is the sub-window's widget: it fills the inner area by itself.
+}
+
+void frmTable::Form_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    results::saveWindow(this);
+    Form_Deactivate();
+    const std::string file = fncMainSettingsFile();
+    for (int c = 0; c < grid_.FixedCols(); ++c)
+        tavo::fncUtilWriteProfileString(kSection, tag_ + "FixedColWidth" + std::to_string(c),
+                                  std::to_string(grid_.ColWidth(c)), file);
+    for (int c = grid_.FixedCols(); c < grid_.Cols(); ++c)
+        tavo::fncUtilWriteProfileString(kSection, tag_ + "ColWidth" + std::to_string(c),
+                                  std::to_string(grid_.ColWidth(c)), file);
+}
+
+void frmTable::MSFlexGrid1_DblClick()
+{
+    // fncFlexGridAutoColWidth(MSFlexGrid1)
+}
+
+void frmTable::MSFlexGrid1_KeyDown(int, int)
+{
+    // fncFlexGridKeyDown(MSFlexGrid1, KeyCode, Shift)
+}
+
+void frmTable::MSFlexGrid1_MouseDown(int Button, int, float, float)
+{
+    if (Button != tavo::vbButton::Right) return;
+    results::popupEditMenu(main_, this);
+}
+
+void frmTable::MSFlexGrid1_RowColChange()
+{
+    // fncFlexGridShowCell(MSFlexGrid1)
+}
+
+void frmTable::closeEvent(QCloseEvent* event)
+{
+    if (loaded_) runGuarded("Form_Unload", [this] { Form_Unload(); });
+    QMdiSubWindow::closeEvent(event);
+}
+
+void frmTable::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (loaded_ && !unloaded_) Form_Resize();
+}

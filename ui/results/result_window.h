@@ -1,0 +1,48 @@
+#pragma once
+// What the table and chart windows share: the commands they switch on the main window, their
+// context menu, their placement, and the runtime's mouse-button and shift codes.
+#include <QMdiSubWindow>
+
+#include <functional>
+
+class QAction;
+class mdiMain;
+
+namespace tavo {
+class Chart;
+}
+
+namespace results {
+
+// The runtime's button code of every button held: 1 left, 2 right, 4 middle, or-ed.
+int vbButtons(Qt::MouseButtons buttons);
+
+// Calls `onChange(true)` when the sub-window becomes the active child, `onChange(false)` when
+// it stops being it.
+void watchActivation(QMdiSubWindow* window, std::function<void(bool)> onChange);
+
+// Enables or disables a menu item and gives the toolbar button `key` the item's state.
+void setItem(mdiMain* main, QAction* item, bool on, const char* key = nullptr);
+// "C&lose All": on only while no job runs (states 0 and 3) when `on`; off otherwise. A job
+// state outside 0..3 raises error 51.
+void switchCloseAll(mdiMain* main, bool on);
+
+// Right click: make the window the active child, let events run, pop up the Edit menu.
+void popupEditMenu(mdiMain* main, QMdiSubWindow* window);
+
+// Placement and close command, through the window helpers.
+void scaleForm(QMdiSubWindow* window);
+void loadWindow(QMdiSubWindow* window);
+void saveWindow(QMdiSubWindow* window);
+void disableClose(QMdiSubWindow* window);
+bool closeDisabled(const QMdiSubWindow* window);
+
+// Chart set-up, through the chart helpers.
+void chartReset(tavo::Chart& chart);
+void chartInitXY(tavo::Chart& chart);
+void chartSetLine(tavo::Chart& chart, int16_t series, int16_t pen, int32_t red, int32_t green,
+                  int32_t blue);
+void chartSetMarker(tavo::Chart& chart, int16_t series, int16_t style, int16_t size, int32_t red,
+                    int32_t green, int32_t blue);
+
+} // namespace results
