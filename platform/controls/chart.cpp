@@ -86,11 +86,17 @@ std::optional<double> Chart::value(int row, int column) const {
 
 void Chart::setValue(int row, int column, double v) {
     checkCell(row, column);
-    data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] = std::isfinite(v) ? v : kEmpty;
+    // -0 would read back as "-0".
+    data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
+        std::isfinite(v) ? (v == 0 ? 0.0 : v) : kEmpty;
     notifyData(row, column, row, column);
 }
 
-void Chart::clearValue(int row, int column) { setValue(row, column, kEmpty); }
+void Chart::clearValue(int row, int column) {
+    checkCell(row, column);
+    data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] = kEmpty;
+    notifyData(row, column, row, column);
+}
 
 void Chart::setChartType(int type) {
     chartType_ = type;

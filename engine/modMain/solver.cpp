@@ -1,0 +1,651 @@
+#include "engine/modMain/solver.h"
+
+#include "engine/front.h"
+#include "engine/modMain/message.h"
+#include "engine/modMain/model.h"
+#include "engine/modMain/writers.h"
+#include "engine/modSS/modSS.h"
+#include "platform/controls/chart.h"
+#include "platform/core/error51.h"
+#include "platform/core/numtext.h"
+#include "platform/core/profile.h"
+#include "services/modUtil/modUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const char* const kOption = "Option";
+
+bool flag(const char* key, int16_t def, const std::string& file) {
+    return fncMainGetProfileInt16(kOption, key, def, file) == 1;
+}
+
+double readDouble(const char* key, double def, const std::string& file) {
+    return tavo::fncUtilGetProfileDouble(kOption, key, def, file);
+}
+
+} // namespace
+
+double SolverOptions::tolP() const { return 1.0 / std::pow(10.0, ConvergencePrecision); }
+double SolverOptions::tolD() const { return 1.0 / std::pow(10.0, ConvergenceDiffWidth); }
+
+SolverOptions fncMainReadSolverOptions() {
+    const std::string file = fncMainSettingsFile();
+    SolverOptions o;
+    o.CurvatureSmallRangeTo = readDouble("CurvatureSmallRangeTo", 2e-5, file);
+    o.CurvatureSmallRangeStep = readDouble("CurvatureSmallRangeStep", 1e-7, file);
+    o.CurvatureLargeRangeTo = readDouble("CurvatureLargeRangeTo", 0.5, file);
+    o.CurvatureLargeRangeStep = readDouble("CurvatureLargeRangeStep", 1e-6, file);
+    o.ConvergenceMaxIteration = fncMainGetProfileInt16(kOption, "ConvergenceMaxIteration", 1000, file);
+    o.ConvergenceDiffWidth = fncMainGetProfileInt16(kOption, "ConvergenceDiffWidth", 6, file);
+    o.ConvergencePrecision = fncMainGetProfileInt16(kOption, "ConvergencePrecision", 3, file);
+    o.ChartMomentCurvature = flag("ChartMomentCurvature", 1, file);
+    o.ChartLoadDisplacement = flag("ChartLoadDisplacement", 1, file);
+    o.ChartStress = flag("ChartStress", 1, file);
+    o.ChartStrain = flag("ChartStrain", 1, file);
+    o.ChartMoment = flag("ChartMoment", 1, file);
+    o.ChartCurvature = flag("ChartCurvature", 1, file);
+    o.ChartDisplacement = flag("ChartDisplacement", 1, file);
+    o.FileSolver = flag("FileSolver", 0, file);
+    o.TableSolver = flag("TableSolver", 1, file);
+    o.TableSolid = flag("TableSolid", 1, file);
+    o.TableBar = flag("TableBar", 1, file);
+    o.TableTendon = flag("Tabletendon", 1, file);
+    o.MessagesBeepConvergence = flag("MessagesBeepConvergence", 1, file);
+    o.MessagesPausePreLoading = flag("MessagesPausePreLoading", 0, file);
+    o.MessagesPauseWatch = flag("MessagesPauseWatch", 1, file);
+    o.MessagesBeepConvergenceSound =
+        tavo::fncUtilGetProfileString(kOption, "MessagesBeepConvergenceSound", gMediaPath + "start.wav", file);
+    o.MessagesPausePreLoadingSound =
+        tavo::fncUtilGetProfileString(kOption, "MessagesPausePreLoadingSound", gMediaPath + "ding.wav", file);
+    o.MessagesPauseWatchSound =
+        tavo::fncUtilGetProfileString(kOption, "MessagesPauseWatchSound", gMediaPath + "ding.wav", file);
+    return o;
+}
+
+void fncMainSetInitialStrains() {
+    for (int i = 0; i < gUsedSolidCount; ++i) gUsedSolids[i].InitialStrain = gUsedSolids[i].Strain;
+    for (int i = 0; i < gUsedBarCount; ++i) gUsedBars[i].InitialStrain = gUsedBars[i].Strain;
+    for (int i = 0; i < gUsedTendonCount; ++i) gUsedTendons[i].IntroductionStrain = gUsedTendons[i].Strain;
+}
+
+void fncMainSpanDeflection(const std::vector<double>& phi, int n, double span, double fiberLength,
+                           SpanDeflection& out) {
+    out.displacement.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    double theta = 0;
+    for (int i = 0; i < n; ++i) theta += phi[i] * fiberLength;
+    out.rotation = theta;
+    const double d2 = fiberLength * fiberLength;
+    // Mid-span: sum of phi_j (j + 0.5).
+    double mid = 0;
+    for (int j = 0; j < n; ++j) mid += phi[j] * (j + 0.5);
+    out.displacement[0] = span / 2 * theta - d2 * mid;
+    // Fibre i: S_i = sum over k > i of phi_k (k - i); S_{i-1} = S_i + A_{i-1}, A_{i-1} = A_i + phi_i,
+    // with A_i the sum over k > i of phi_k. Only sums of like terms, so no cancellation.
+    double a = 0;
+    double s = 0;
+    for (int i = n - 1; i >= 0; --i) {
+        const double x = (i + 0.5) * fiberLength;
+        out.displacement[static_cast<std::size_t>(i) + 1] = (span / 2 - x) * theta - d2 * s;
+        a += phi[i];
+        s += a;
+    }
+}
+
+double fncMainFiberCurvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
+                             double zeroMomentCurvature, int32_t& segment) {
+    auto encloses = [&](int32_t a, int32_t b) {
+        const double m1 = list[a].Moment, m2 = list[b].Moment;
+        return (m1 <= moment && moment <= m2) || (m2 <= moment && moment <= m1);
+    };
+    auto interpolate = [&](int32_t a, int32_t b) {
+        const double dm = list[b].Moment - list[a].Moment;
+        // A flat segment through the moment: its first end, not 0/0.
+        if (dm == 0) return list[a].Curvature;
+        return list[a].Curvature + (list[b].Curvature - list[a].Curvature) / dm * (moment - list[a].Moment);
+    };
+    const int32_t g = segment;
+    for (int32_t j = std::max<int32_t>(g, 0); j <= last - 1; ++j) {
+        if (encloses(j, j + 1)) {
+            segment = j;
+            return interpolate(j, j + 1);
+        }
+    }
+    for (int32_t j = std::min(g, last); j >= 1; --j) {
+        if (encloses(j - 1, j)) {
+            segment = j;
+            return interpolate(j - 1, j);
+        }
+    }
+    return zeroMomentCurvature;
+}
+
+namespace {
+
+enum class Outcome { Converged, Failed, Ended };
+
+// What kind of evaluation a stage makes.
+enum class Stage { Tendon, Axial };
+
+// One Newton level's description for the scheme below.
+struct Level {
+    const char* stageText;
+    const char* failMessage;
+    bool depth;   // the variable is a neutral-axis depth: 0 is no value for it
+    bool writers; // one-level pre-loading solves and outer levels write the results
+};
+
+class AnalysisRun {
+public:
+    AnalysisRun(const SectionParameter& secPrestress, const SectionParameter& secAxial)
+        : secP_(secPrestress), secA_(secAxial) {}
+
+    bool run();
+
+private:
+    // Section evaluations; they set Strain, Stress and Force of every used object and C, T, M.
+    void evaluateUniform(double e, Stage stage);
+    void evaluateBending(double s, double yn, Stage stage);
+    void evaluateLoading(double y, double phi);
+
+    template <class Count, class Eval, class Tol>
+    Outcome newton(double& x0, int32_t& counter, const Level& level, Count count, Eval eval, Tol tol);
+
+    Outcome uniformStage(Stage stage, double e0, const char* text, const char* fail);
+    Outcome bendingStage(Stage stage, double s0, const char* outerText, const char* outerFail,
+                         const char* innerText, const char* innerFail);
+    bool endOfStage();
+    void writeResults();
+    bool loading();
+    bool writeStep(int32_t s);
+    double forceTolerance() const { return std::min(C_, T_) * tolP_ / 1000; }
+    double momentTolerance() const {
+        return std::max(std::abs(Maxial_) * tolP_ / 1000, std::abs(Mp_) * tolP_ / 1000);
+    }
+    void fail(const char* message) { fncMainMessage(message); }
+
+    const SectionParameter& secP_;
+    const SectionParameter& secA_;
+    SolverOptions opt_;
+    double tolP_ = 0;
+    double tolD_ = 0;
+    Beam beam_;
+
+    double C_ = 0, T_ = 0, M_ = 0;
+    double Mp_ = 0, Maxial_ = 0;
+    double yn_ = 0;
+    double phiP_ = 0, phiN_ = 0;
+    double* stageCurvature_ = &phiP_;
+    std::vector<char> postTensioned_;
+
+    std::string countText_;
+    int32_t outerCounter_ = 0;
+
+    // Loading.
+    std::vector<MomentCurvature> mc_;
+    std::vector<MomentCurvature> fibers_;
+    std::vector<int32_t> segment_;
+    std::vector<double> fiberPhi_;
+    SpanDeflection deflection_;
+    std::vector<OutputObject> outputs_;
+    WatchState watch_;
+};
+
+void AnalysisRun::evaluateUniform(double e, Stage stage) {
+    double C = 0, T = 0;
+    for (int i = 0; i < gUsedSolidCount; ++i) {
+        Solid& o = gUsedSolids[i];
+        o.Strain = o.InitialStrain + e;
+        o.Stress = fncSSSolid(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force > 0) C += o.Force; else T -= o.Force;
+    }
+    for (int i = 0; i < gUsedBarCount; ++i) {
+        Bar& o = gUsedBars[i];
+        o.Strain = o.InitialStrain - e;
+        o.Stress = fncSSBar(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+    }
+    for (int i = 0; i < gUsedTendonCount; ++i) {
+        Tendon& o = gUsedTendons[i];
+        o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
+                                                                 : o.IntroductionStrain - e;
+        o.Stress = fncSSTendon(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+    }
+    if (stage == Stage::Axial) {
+        for (int i = 0; i < gUsedAxialForceCount; ++i) {
+            const double f = gUsedAxialForces[i].Force;
+            if (f < 0) C -= f; else T += f;
+        }
+    }
+    C_ = C;
+    T_ = T;
+}
+
+void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
+    *stageCurvature_ = s / yn;
+    double C = 0, T = 0, M = 0;
+    for (int i = 0; i < gUsedSolidCount; ++i) {
+        Solid& o = gUsedSolids[i];
+        const double d = (o.Depth - yn) * s / yn;
+        o.Strain = o.InitialStrain - d;
+        o.Stress = fncSSSolid(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force > 0) C += o.Force; else T -= o.Force;
+        M -= (o.Depth - yn) * o.Force;
+    }
+    for (int i = 0; i < gUsedBarCount; ++i) {
+        Bar& o = gUsedBars[i];
+        const double d = (o.Depth - yn) * s / yn;
+        o.Strain = o.InitialStrain + d;
+        o.Stress = fncSSBar(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+        M += (o.Depth - yn) * o.Force;
+    }
+    for (int i = 0; i < gUsedTendonCount; ++i) {
+        Tendon& o = gUsedTendons[i];
+        const double d = (o.Depth - yn) * s / yn;
+        o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
+                                                                 : o.IntroductionStrain + d;
+        o.Stress = fncSSTendon(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+        M += (o.Depth - yn) * o.Force;
+    }
+    if (stage == Stage::Axial) {
+        for (int i = 0; i < gUsedAxialForceCount; ++i) {
+            const AxialForce& a = gUsedAxialForces[i];
+            if (a.Force < 0) C -= a.Force; else T += a.Force;
+            M += (a.Depth - yn) * a.Force;
+        }
+    }
+    C_ = C;
+    T_ = T;
+    M_ = M;
+}
+
+void AnalysisRun::evaluateLoading(double y, double phi) {
+    const double t = phi * y;
+    double C = 0, T = 0, M = 0;
+    for (int i = 0; i < gUsedSolidCount; ++i) {
+        Solid& o = gUsedSolids[i];
+        const double d = (o.Depth - y) * t / y;
+        o.Strain = o.InitialStrain - d;
+        o.Stress = fncSSSolid(o.Strain, o);
+        o.Force = o.Area * o.Stress * o.Number;
+        if (o.Force > 0) C += o.Force; else T -= o.Force;
+        M -= (o.Depth - y) * o.Force;
+    }
+    for (int i = 0; i < gUsedBarCount; ++i) {
+        Bar& o = gUsedBars[i];
+        const double d = (o.Depth - y) * t / y;
+        o.Strain = o.InitialStrain + d;
+        o.Stress = fncSSBar(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+        M += (o.Depth - y) * o.Force;
+    }
+    for (int i = 0; i < gUsedTendonCount; ++i) {
+        Tendon& o = gUsedTendons[i];
+        const double d = (o.Depth - y) * t / y;
+        o.Strain = o.IntroductionStrain + d;
+        o.Stress = fncSSTendon(o.Strain, o);
+        o.Force = o.Stress * o.Area * o.Number;
+        if (o.Force < 0) C -= o.Force; else T += o.Force;
+        M += (o.Depth - y) * o.Force;
+    }
+    for (int i = 0; i < gUsedAxialForceCount; ++i) {
+        const AxialForce& a = gUsedAxialForces[i];
+        if (a.Force < 0) C -= a.Force; else T += a.Force;
+        M += (a.Depth - y) * a.Force;
+    }
+    C_ = C;
+    T_ = T;
+    M_ = M;
+}
+
+void AnalysisRun::writeResults() {
+    if (opt_.TableSolid) fncMainTableSolidResults();
+    if (opt_.TableBar) fncMainTableBarResults();
+    if (opt_.TableTendon) fncMainTableTendonResults();
+    if (opt_.ChartStress) fncMainChartStress();
+    if (opt_.ChartStrain) fncMainChartStrain();
+}
+
+// The three-point Newton scheme. `eval(x, F)` evaluates the residual at x (an outer level runs
+// an inner solve there and may fail); `count()` writes the "Count" panel before each
+// evaluation. A slope that is zero or not finite, a next value that is not finite, a depth that
+// would be 0 and a residual that is not finite fail the stage with its own message, so no NaN
+// or infinity ever reaches a table, chart, panel or file.
+template <class Count, class Eval, class Tol>
+Outcome AnalysisRun::newton(double& x0, int32_t& counter, const Level& level, Count count, Eval eval,
+                            Tol tol) {
+    counter = 1;
+    if (!std::isfinite(x0) || (level.depth && x0 == 0)) {
+        fail(level.failMessage);
+        return Outcome::Failed;
+    }
+    const double rel = tolP_ * tolD_;
+    for (;;) {
+        double X[3], F[3];
+        for (int k = -1; k <= 1; ++k) {
+            X[k + 1] = x0 * (1 + k * rel);
+            count();
+            const Outcome o = eval(X[k + 1], F[k + 1]);
+            if (o != Outcome::Converged) return o;
+        }
+        x0 = X[1];
+        if (!std::isfinite(F[0]) || !std::isfinite(F[1]) || !std::isfinite(F[2]) || !std::isfinite(C_) ||
+            !std::isfinite(T_) || !std::isfinite(M_)) {
+            fail(level.failMessage);
+            return Outcome::Failed;
+        }
+        if (level.writers) writeResults();
+        if (std::abs(F[1]) <= tol()) return Outcome::Converged;
+        if (counter >= opt_.ConvergenceMaxIteration) {
+            fail(level.failMessage);
+            return Outcome::Failed;
+        }
+        ++counter;
+        const double slope = (F[2] - F[0]) / (X[2] - X[0]);
+        const double next = x0 - F[1] / slope;
+        if (slope == 0 || !std::isfinite(slope) || !std::isfinite(next) || (level.depth && next == 0)) {
+            fail(level.failMessage);
+            return Outcome::Failed;
+        }
+        x0 = next;
+        if (!fncMainJobContinue()) return Outcome::Ended;
+        front().setPanelText("Status", level.stageText);
+        front().processEvents();
+    }
+}
+
+Outcome AnalysisRun::uniformStage(Stage stage, double e0, const char* text, const char* fail) {
+    int32_t counter = 0;
+    double e = e0;
+    const Level level{text, fail, false, true};
+    return newton(
+        e, counter, level, [&] { front().setPanelText("Count", std::to_string(counter)); },
+        [&](double x, double& F) {
+            evaluateUniform(x, stage);
+            F = C_ - T_;
+            return Outcome::Converged;
+        },
+        [&] { return forceTolerance(); });
+}
+
+Outcome AnalysisRun::bendingStage(Stage stage, double s0, const char* outerText, const char* outerFail,
+                                  const char* innerText, const char* innerFail) {
+    stageCurvature_ = stage == Stage::Tendon ? &phiP_ : &phiN_;
+    int32_t inner = 0;
+    double s = s0;
+    const Level outerLevel{outerText, outerFail, false, true};
+    const Level innerLevel{innerText, innerFail, true, false};
+    const Outcome o = newton(
+        s, outerCounter_, outerLevel, [] {},
+        [&](double sx, double& F) {
+            const Outcome io = newton(
+                yn_, inner, innerLevel,
+                [&] {
+                    countText_ = std::to_string(inner);
+                    countText_ += '/';
+                    countText_ += std::to_string(outerCounter_);
+                    front().setPanelText("Count", countText_);
+                },
+                [&](double y, double& Fi) {
+                    evaluateBending(sx, y, stage);
+                    Fi = C_ - T_;
+                    return Outcome::Converged;
+                },
+                [&] { return forceTolerance(); });
+            F = M_;
+            return io;
+        },
+        [&] { return momentTolerance(); });
+    return o;
+}
+
+bool AnalysisRun::endOfStage() {
+    fncMainSetInitialStrains();
+    if (opt_.TableSolid) fncMainTableSolidInitial();
+    if (opt_.TableBar) fncMainTableBarInitial();
+    if (opt_.TableTendon) fncMainTableTendonInitial();
+    front().playSound(opt_.MessagesPausePreLoadingSound);
+    if (opt_.MessagesPausePreLoading) {
+        front().setPausedLook(true);
+        front().setPanelText("Status", "Pause");
+        gJobState = JobPaused;
+        if (!fncMainJobContinue()) return false;
+    }
+    return true;
+}
+
+bool AnalysisRun::run() {
+    if (gUsedBeamCount < 1 || gUsedBeams.empty()) tavo::raiseError51("no beam in use");
+    beam_ = gUsedBeams[0];
+    const int n = std::max<int>(beam_.HalfSpanFiberNumber, 0);
+    fibers_.assign(static_cast<std::size_t>(n) + 1, MomentCurvature{});
+    segment_.assign(static_cast<std::size_t>(n) + 1, 0);
+    fiberPhi_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    watch_.prevSolid.assign(static_cast<std::size_t>(gUsedSolidCount) + 1, 0.0);
+    watch_.prevBar.assign(static_cast<std::size_t>(gUsedBarCount) + 1, 0.0);
+    watch_.prevTendon.assign(static_cast<std::size_t>(gUsedTendonCount) + 1, 0.0);
+
+    opt_ = fncMainReadSolverOptions();
+    tolP_ = opt_.tolP();
+    tolD_ = opt_.tolD();
+    watch_.pauseWatch = opt_.MessagesPauseWatch;
+    watch_.pauseWatchSound = opt_.MessagesPauseWatchSound;
+
+    postTensioned_.assign(static_cast<std::size_t>(gUsedTendonCount) + 1, 0);
+    for (int i = 0; i < gUsedTendonCount; ++i) {
+        const std::string& p = gUsedTendons[i].Prestressing;
+        if (p == "Post-tensioning") postTensioned_[i] = 1;
+        else if (p != "Pre-tensioning") tavo::raiseError51("Tendon " + std::to_string(i + 1) + ": Prestressing \"" + p + "\"");
+    }
+
+    // Tendon (N).
+    double yc = beam_.Top + secP_.yPrime;
+    double P = 0;
+    Mp_ = 0;
+    for (int i = 0; i < gUsedTendonCount; ++i) {
+        const Tendon& t = gUsedTendons[i];
+        const double sigma = fncSSTendon(t.IntroductionStrain, t);
+        P += t.Area * sigma * t.Number;
+        Mp_ += t.Area * sigma * t.Number * (t.Depth - yc);
+    }
+    double e0 = P / secP_.A / secP_.E;
+    double s0 = -(Mp_ / secP_.ZPrime) / secP_.E;
+    if (uniformStage(Stage::Tendon, e0, "Tendon (N)", "Tendon convergence (N) failed.") != Outcome::Converged)
+        return false;
+    if (!endOfStage()) return false;
+
+    // Tendon (MN) inside Tendon (MM).
+    yn_ = yc;
+    if (bendingStage(Stage::Tendon, s0, "Tendon (MM)", "Tendon convergence (MM) failed.", "Tendon (MN)",
+                     "Tendon convergence (MN) failed.") != Outcome::Converged)
+        return false;
+    if (!endOfStage()) return false;
+
+    // Axial force (N).
+    yc = beam_.Top + secA_.yPrime;
+    double N = 0;
+    Maxial_ = 0;
+    for (int i = 0; i < gUsedAxialForceCount; ++i) {
+        const AxialForce& a = gUsedAxialForces[i];
+        N += a.Force;
+        Maxial_ += (a.Depth - yc) * a.Force;
+    }
+    e0 = N / secA_.A / secA_.E;
+    s0 = -(Maxial_ / secA_.ZPrime) / secA_.E;
+    if (uniformStage(Stage::Axial, e0, "Axial force (N)", "Axial force convergence (N) failed.") !=
+        Outcome::Converged)
+        return false;
+    if (!endOfStage()) return false;
+
+    // Axial force (MN) inside Axial force (MM).
+    yn_ = yc;
+    if (bendingStage(Stage::Axial, s0, "Axial force (MM)", "Axial force convergence (MM) failed.",
+                     "Axial force (MN)", "Axial force convergence (MN) failed.") != Outcome::Converged)
+        return false;
+    if (!endOfStage()) return false;
+
+    // Hand-over: the previous strains of the watched objects.
+    for (int i = 0; i < gUsedSolidCount; ++i)
+        if (!gUsedSolids[i].WatchStrain.empty()) watch_.prevSolid[i] = gUsedSolids[i].Strain;
+    for (int i = 0; i < gUsedBarCount; ++i)
+        if (!gUsedBars[i].WatchStrain.empty()) watch_.prevBar[i] = gUsedBars[i].Strain;
+    for (int i = 0; i < gUsedTendonCount; ++i)
+        if (!gUsedTendons[i].WatchStrain.empty()) watch_.prevTendon[i] = gUsedTendons[i].Strain;
+
+    return loading();
+}
+
+bool AnalysisRun::loading() {
+    outputs_ = fncMainOutputObjects();
+    front().setPanelText("Mu", tavo::formatE4(0));
+    int32_t s = 0;
+    mc_.assign(2, MomentCurvature{});
+    mc_[0].Curvature = 0;
+    const Level level{"Loading", "Loading convergence failed.", true, false};
+    int32_t counter = 0;
+    for (;;) {
+        const double phi = mc_[s].Curvature;
+        const Outcome o = newton(
+            yn_, counter, level, [&] { front().setPanelText("Count", std::to_string(counter)); },
+            [&](double y, double& F) {
+                evaluateLoading(y, phi);
+                mc_[s].Moment = M_;
+                F = C_ - T_;
+                return Outcome::Converged;
+            },
+            [&] { return std::min(C_, T_) * tolP_; });
+        if (o != Outcome::Converged) return false;
+
+        if (C_ < 1e-6 && s > 0) {
+            fncMainMessage("Loading causes compression force = tension force = 0.");
+            return false;
+        }
+        if (opt_.MessagesBeepConvergence) front().playSound(opt_.MessagesBeepConvergenceSound);
+        mc_[s + 1].Curvature = mc_[s].Curvature;
+        mc_[s].Curvature = (phiN_ + phiP_) + mc_[s].Curvature;
+        if (!writeStep(s)) return false;
+
+        ++s;
+        mc_.resize(static_cast<std::size_t>(s) + 2);
+
+        // Next applied curvature from the step box.
+        double& next = mc_[s].Curvature;
+        const std::string box = front().stepBoxText();
+        std::optional<double> step;
+        if (box != "Small" && box != "Large") step = tavo::parseNumber(box);
+        if (box == "Large") {
+            next += opt_.CurvatureLargeRangeStep;
+        } else if (step) {
+            next += *step;
+        } else { // "Small", or a text that is no number
+            if (next <= opt_.CurvatureSmallRangeTo) {
+                next += opt_.CurvatureSmallRangeStep;
+            } else {
+                next += opt_.CurvatureLargeRangeStep;
+                front().setStepBoxText("Large");
+            }
+        }
+        if (!(next < opt_.CurvatureLargeRangeTo)) {
+            fncMainMessage("Loading end.");
+            return true;
+        }
+        if (s >= kLoadingStepLimit) {
+            fncMainMessage("Loading step limit reached.");
+            return false;
+        }
+        if (!fncMainJobContinue()) return false;
+        front().setPanelText("Status", "Loading");
+        front().processEvents();
+    }
+}
+
+// Everything a converged step writes; false when the user ended the job at a watch pause.
+bool AnalysisRun::writeStep(int32_t s) {
+    const double M = mc_[s].Moment;
+    const double totalCurvature = mc_[s].Curvature;
+    const double load = M / (beam_.ShearSpan / 2);
+
+    const int n = std::max<int>(beam_.HalfSpanFiberNumber, 0);
+    const double len = beam_.HalfSpanFiberLength;
+    const double zeroPhi = phiN_ + phiP_;
+    for (int i = 0; i < n; ++i) {
+        const double x = (i + 0.5) * len;
+        const double Mi = x < beam_.FlexuralSpan / 2 ? M : M - (x - beam_.FlexuralSpan / 2) * M / beam_.ShearSpan;
+        fibers_[i].Moment = Mi;
+        fibers_[i].Curvature = fncMainFiberCurvature(mc_, s, Mi, zeroPhi, segment_[i]);
+        fiberPhi_[i] = fibers_[i].Curvature;
+    }
+    fncMainSpanDeflection(fiberPhi_, n, beam_.Span, len, deflection_);
+    const double midSpan = deflection_.displacement[0];
+
+    if (tavo::val(front().panelText("Mu")) < M) front().setPanelText("Mu", tavo::formatE4(M));
+
+    SolverRow row;
+    row.step = s;
+    row.load = load;
+    row.displacement = midSpan;
+    row.moment = M;
+    row.curvature = totalCurvature;
+    row.neutralAxisDepth = yn_;
+    row.compressionForce = C_;
+    if (opt_.TableSolver && !fncMainSolverTableRow(row, outputs_, watch_)) return false;
+    if (opt_.FileSolver || gBatch) fncMainSolverFileRow(row, outputs_);
+    writeResults();
+
+    if (opt_.ChartMomentCurvature) {
+        tavo::Chart& c = front().chart(ChartKind::MomentCurvature);
+        const int r = c.RowCount();
+        c.setValue(r, 1, totalCurvature / 1e-6);
+        c.setValue(r, 2, M / 1000);
+        c.setRowCount(r + 1);
+    }
+    if (opt_.ChartLoadDisplacement) {
+        tavo::Chart& c = front().chart(ChartKind::LoadDisplacement);
+        const int r = c.RowCount();
+        c.setValue(r, 1, midSpan);
+        c.setValue(r, 2, load / 1000);
+        c.setRowCount(r + 1);
+    }
+    if (opt_.ChartMoment) {
+        tavo::Chart& c = front().chart(ChartKind::Moment);
+        for (int i = 0; i < n; ++i) {
+            c.setValue(i + 1, 1, (i + 0.5) * len);
+            c.setValue(i + 1, 2, -fibers_[i].Moment / 1000);
+        }
+    }
+    if (opt_.ChartCurvature) {
+        tavo::Chart& c = front().chart(ChartKind::Curvature);
+        for (int i = 0; i < n; ++i) {
+            c.setValue(i + 1, 1, (i + 0.5) * len);
+            c.setValue(i + 1, 2, -fibers_[i].Curvature / 1e-6);
+        }
+    }
+    if (opt_.ChartDisplacement) {
+        tavo::Chart& c = front().chart(ChartKind::Displacement);
+        for (int i = 0; i < n; ++i) {
+            c.setValue(i + 1, 1, (i + 0.5) * len);
+            c.setValue(i + 1, 2, -deflection_.displacement[static_cast<std::size_t>(i) + 1]);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool fncMainSolver(const SectionParameter& secPrestress, const SectionParameter& secAxial) {
+    AnalysisRun run(secPrestress, secAxial);
+    return run.run();
+}

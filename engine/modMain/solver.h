@@ -1,0 +1,69 @@
+#pragma once
+// The analysis run of one job: pre-loading stages (prestress, axial forces) and the loading by
+// curvature steps, with the deflection of the half span.
+#include "engine/modMain/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Section "Option" of the settings file, read once when a run starts.
+struct SolverOptions {
+    double CurvatureSmallRangeTo = 2e-5;
+    double CurvatureSmallRangeStep = 1e-7;
+    double CurvatureLargeRangeTo = 0.5;
+    double CurvatureLargeRangeStep = 1e-6;
+    int16_t ConvergenceMaxIteration = 1000;
+    int16_t ConvergenceDiffWidth = 6;
+    int16_t ConvergencePrecision = 3;
+    bool ChartMomentCurvature = true;
+    bool ChartLoadDisplacement = true;
+    bool ChartStress = true;
+    bool ChartStrain = true;
+    bool ChartMoment = true;
+    bool ChartCurvature = true;
+    bool ChartDisplacement = true;
+    bool FileSolver = false;
+    bool TableSolver = true;
+    bool TableSolid = true;
+    bool TableBar = true;
+    bool TableTendon = true;
+    bool MessagesBeepConvergence = true;
+    bool MessagesPausePreLoading = false;
+    bool MessagesPauseWatch = true;
+    std::string MessagesBeepConvergenceSound;
+    std::string MessagesPausePreLoadingSound;
+    std::string MessagesPauseWatchSound;
+
+    double tolP() const; // 10^-ConvergencePrecision
+    double tolD() const; // 10^-ConvergenceDiffWidth
+};
+SolverOptions fncMainReadSolverOptions();
+
+// A run holds fewer loading steps than this; reaching it ends the run.
+constexpr int32_t kLoadingStepLimit = 32767;
+
+// True when loading reaches the curvature limit ("Loading end."); False after a failure
+// message, at the step limit, or when the user ended the job (no message). secPrestress is
+// variant "d", secAxial variant "e" of the section parameters.
+bool fncMainSolver(const SectionParameter& secPrestress, const SectionParameter& secAxial);
+
+// InitialStrain := Strain for every used solid and bar, IntroductionStrain := Strain for every
+// used tendon.
+void fncMainSetInitialStrains();
+
+// Rotation and displacements of the half span from the fibre curvatures phi[0..N-1], fibre
+// length `fiberLength` and span `span`: theta = sum phi * length; displacement[0] is mid-span,
+// displacement[i + 1] the centre of fibre i. O(N) running sums.
+struct SpanDeflection {
+    double rotation = 0;
+    std::vector<double> displacement; // N + 1 values
+};
+void fncMainSpanDeflection(const std::vector<double>& phi, int n, double span, double fiberLength,
+                           SpanDeflection& out);
+
+// The curvature at a fibre moment from the moment-curvature list elements 0..last: the first
+// segment that encloses the moment, searched forward from the fibre's segment index and then
+// backward; `zeroMomentCurvature` when none does. Updates the segment index on a hit.
+double fncMainFiberCurvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
+                             double zeroMomentCurvature, int32_t& segment);
