@@ -18,6 +18,8 @@ struct Beam {
     // computed
     double Top = 0;
     double Bottom = 0;
+
+    friend bool operator==(const Beam&, const Beam&) = default;
 };
 
 struct Solid {
@@ -42,6 +44,8 @@ struct Solid {
     double Strain = 0;
     double Stress = 0;
     double Force = 0;
+
+    friend bool operator==(const Solid&, const Solid&) = default;
 };
 
 struct Bar {
@@ -64,6 +68,8 @@ struct Bar {
     double Strain = 0;
     double Stress = 0;
     double Force = 0;
+
+    friend bool operator==(const Bar&, const Bar&) = default;
 };
 
 struct Tendon {
@@ -90,6 +96,8 @@ struct Tendon {
     double Strain = 0;
     double Stress = 0;
     double Force = 0;
+
+    friend bool operator==(const Tendon&, const Tendon&) = default;
 };
 
 struct AxialForce {
@@ -97,12 +105,16 @@ struct AxialForce {
     int16_t Number = 0;
     double Depth = 0;
     double Force = 0;
+
+    friend bool operator==(const AxialForce&, const AxialForce&) = default;
 };
 
 // One point of the analysis' moment-curvature list (also the values of a half-span fibre).
 struct MomentCurvature {
     double Moment = 0;
     double Curvature = 0;
+
+    friend bool operator==(const MomentCurvature&, const MomentCurvature&) = default;
 };
 
 // Section parameters of one section variant, in table order A, y', y, I, Z', Z, E, EI, EA.
@@ -116,6 +128,8 @@ struct SectionParameter {
     double E = 0;
     double EI = 0;
     double EA = 0;
+
+    friend bool operator==(const SectionParameter&, const SectionParameter&) = default;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "engine/modMain/section.h"
 
 #include "engine/front.h"
+#include "engine/modMain/message.h"
 #include "engine/modMain/model.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/core/host.h"
@@ -125,10 +126,8 @@ void fncMainSectionParameters(SectionParameter& secPrestress, SectionParameter& 
         addTimes(Wg, o.Number, [&] { return o.ElasticModulus * o.Area; });
     }
     if (Ag == 0) {
-        tavo::host().messageBox(
-            "The used solids have no area (no solid is used, or their areas add up to 0): "
-            "the section parameters cannot be calculated.",
-            tavo::mb::Information, TAVO_APP_TITLE);
+        fncMainMessage("The used solids have no area (no solid is used, or their areas add up "
+                       "to 0): the section parameters cannot be calculated.");
         writeTable(s, false);
         secPrestress = SectionParameter{};
         secAxial = SectionParameter{};

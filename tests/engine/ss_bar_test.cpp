@@ -1,0 +1,116 @@
+// Bar and tendon laws at the edges of their ranges, with the default material values.
+#include "engine/modSS/modSS.h"
+#include "platform/core/error51.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bar defaultBar(const char* type) {
+    Bar b;
+    b.Type = type;
+    b.ElasticModulus = 200000;
+    b.YieldStress = 295;
+    b.YieldStrain = 0.001475;
+    b.UltimateStress = 520;
+    b.UltimateStrain = 0.2;
+    return b;
+}
+
+Tendon defaultTendon(const char* type) {
+    Tendon t;
+    t.Type = type;
+    t.ElasticModulus = 200000;
+    t.YieldStress = 930;
+    t.YieldStrain = 0.00465;
+    t.UltimateStress = 1080;
+    t.UltimateStrain = 0.05;
+    return t;
+}
+
+struct LawCase {
+    const char* type;
+    double strain;
+    double stress;
+    double tolerance;
+};
+
+class BarLaw : public ::testing::TestWithParam<LawCase> {};
+
+TEST_P(BarLaw, GivesTheStressOfItsCase) {
+    const LawCase& c = GetParam();
+    const Bar bar = defaultBar(c.type);
+    const Bar before = bar;
+    const double strain = c.strain;
+    EXPECT_NEAR(fncSSBar(strain, bar), c.stress, c.tolerance) << c.type << " at " << c.strain;
+    EXPECT_EQ(strain, c.strain);
+    EXPECT_EQ(bar, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, BarLaw,
+    ::testing::Values(
+        // elastic-perfectly plastic, compression cut at -0.03
+        LawCase{"JSCE (Design)", 0.001, 200, 1e-9}, LawCase{"JSCE (Design)", 0.001475, 295, 1e-9},
+        LawCase{"JSCE (Design)", 0.2, 295, 0}, LawCase{"JSCE (Design)", 0.2001, 0, 0},
+        LawCase{"JSCE (Design)", -0.001475, -295, 1e-9}, LawCase{"JSCE (Design)", -0.0299, -295, 0},
+        LawCase{"JSCE (Design)", -0.03, 0, 0}, LawCase{"JSCE (Design)", -0.031, 0, 0},
+        LawCase{"JSCE (Design)", -0.001, -200, 1e-9},
+        // plateau to 0.015, Park-Paulay hardening to fu at 0.2
+        LawCase{"Steel Bar", 0.015, 295, 0}, LawCase{"Steel Bar", 0.2, 520, 1e-9},
+        LawCase{"Steel Bar", 0.2001, 0, 0}, LawCase{"Steel Bar", -0.015, -295, 0},
+        LawCase{"Steel Bar", -0.03, -388.97055489786, 1e-8}, LawCase{"Steel Bar", -0.0301, 0, 0},
+        LawCase{"Steel Bar", 0.1, 501.48129095978, 1e-8}, LawCase{"Steel Bar", 0.02, 334.78070314733, 1e-8},
+        LawCase{"Steel Bar", 0.001, 200, 1e-9}, LawCase{"Steel Bar", 0.005, 295, 0},
+        // elastic to rupture, nothing in compression
+        LawCase{"FRP Bar", -0.0001, 0, 0}, LawCase{"FRP Bar", 0, 0, 0},
+        LawCase{"FRP Bar", 0.001, 200, 1e-9}, LawCase{"FRP Bar", 0.2, 40000, 1e-9},
+        LawCase{"FRP Bar", 0.2001, 0, 0},
+        LawCase{"Elastic", -0.5, -100000, 0}, LawCase{"Elastic", 2, 400000, 0}));
+
+class TendonLaw : public ::testing::TestWithParam<LawCase> {};
+
+TEST_P(TendonLaw, GivesTheStressOfItsCase) {
+    const LawCase& c = GetParam();
+    const Tendon tendon = defaultTendon(c.type);
+    const Tendon before = tendon;
+    EXPECT_NEAR(fncSSTendon(c.strain, tendon), c.stress, c.tolerance) << c.type << " at " << c.strain;
+    EXPECT_EQ(tendon, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, TendonLaw,
+    ::testing::Values(
+        // trilinear: B = 0.84 fu / E = 0.004536
+        LawCase{"JSCE (Design)", 0.004, 800, 1e-9}, LawCase{"JSCE (Design)", 0.015, 1004.4, 1e-9},
+        LawCase{"JSCE (Design)", 0.03, 1004.4, 1e-9}, LawCase{"JSCE (Design)", 0.05, 1004.4, 1e-9},
+        LawCase{"JSCE (Design)", 0.0501, 0, 0}, LawCase{"JSCE (Design)", -0.02, -1004.4, 1e-9},
+        LawCase{"JSCE (Design)", -0.03, 0, 0}, LawCase{"JSCE (Design)", -0.035, 0, 0},
+        LawCase{"JSCE (Design)", 0.01, 957.95504587156, 1e-8},
+        LawCase{"JSCE (Design)", -0.01, -957.95504587156, 1e-8},
+        // bilinear, tension up to and including eu, compression only above -eu
+        LawCase{"Steel Bar", 0.05, 1080, 1e-9}, LawCase{"Steel Bar", -0.05, 0, 0},
+        LawCase{"Steel Bar", -0.0499, -1079.66923925028, 1e-8},
+        LawCase{"Steel Bar", 0.02, 980.77177508269, 1e-8}, LawCase{"Steel Bar", 0.003, 600, 1e-9},
+        LawCase{"Steel Bar", 0.0501, 0, 0},
+        LawCase{"FRP Bar", -0.001, 0, 0}, LawCase{"FRP Bar", 0.05, 10000, 1e-9},
+        LawCase{"FRP Bar", 0.0500001, 0, 0},
+        LawCase{"Elastic", -0.01, -2000, 0}));
+
+TEST(TendonLaw, JsceIgnoresYieldValues) {
+    Tendon a = defaultTendon("JSCE (Design)");
+    Tendon b = a;
+    b.YieldStress = 1;
+    b.YieldStrain = 0.9;
+    for (double e : {-0.02, -0.01, 0.001, 0.01, 0.04})
+        EXPECT_EQ(fncSSTendon(e, a), fncSSTendon(e, b)) << e;
+}
+
+TEST(LawDispatch, NamesAreExactAndCaseSensitive) {
+    for (const char* type : {"jsce (design)", "JSCE (Design) ", " Elastic", "Steel bar", "", "Muguruma (Plane)"}) {
+        EXPECT_THROW(fncSSBar(0.001, defaultBar(type)), tavo::Error51) << type;
+        EXPECT_THROW(fncSSTendon(0.001, defaultTendon(type)), tavo::Error51) << type;
+    }
+}
+
+} // namespace

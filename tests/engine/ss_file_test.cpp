@@ -1,0 +1,160 @@
+// User stress-strain files: interpolation, the search position, the caches and the error path.
+#include "engine/modMain/records.h"
+#include "engine/modSS/modSS.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_windir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class SSFile : public tavo::test::WinDirTest {
+protected:
+    void SetUp() override {
+        for (SSFileCache* c : {&gSSBarFile, &gSSTendonFile, &gSSSolidFile}) *c = SSFileCache{};
+    }
+    std::string write(const std::string& name, const std::string& text) {
+        winDir.write(name, text);
+        return winDir.file(name);
+    }
+    tavo::test::ScriptedHost host;
+};
+
+TEST_F(SSFile, InterpolatesBetweenPointsAndGivesZeroOutside) {
+    const std::string f = write("curve.ss", "0, 0\r\n200, 0.001\r\n300, 0.01\r\n");
+    const std::vector<std::pair<double, double>> cases{
+        {0.0005, 100}, {0.0055, 250}, {0.01, 300}, {0.011, 0}, {-0.0001, 0},
+        {0.001, 200},  {0, 0},        {0.0055, 250}, {0.0005, 100}};
+    for (auto [strain, stress] : cases) EXPECT_DOUBLE_EQ(fncSSBarFile(strain, f), stress) << strain;
+    EXPECT_EQ(gSSBarFile.Count, 3);
+}
+
+TEST_F(SSFile, NumbersAreTakenAcrossBlanksCommasAndLines) {
+    const std::string f = write("free.ss", "  0 0\n\n200,0.001 300\t, 0.01");
+    EXPECT_DOUBLE_EQ(fncSSSolidFile(0.0055, f), 250);
+    EXPECT_EQ(gSSSolidFile.Count, 3);
+}
+
+TEST_F(SSFile, FewerThanTwoPointsGiveZero) {
+    for (const char* text : {"", "200, 0.001\n", "\r\n  \r\n"}) {
+        const std::string f = write("few.ss", text);
+        gSSTendonFile = SSFileCache{};
+        for (double e : {0.0, 0.001, 0.002}) EXPECT_EQ(fncSSTendonFile(e, f), 0) << text;
+    }
+}
+
+TEST_F(SSFile, MissingFileIsReportedOnceWithTheReadersCaption) {
+    const std::string f = winDir.file("missing.ss");
+    host.expectMessage("File not found");
+    EXPECT_EQ(fncSSBarFile(0.001, f), 0);
+    EXPECT_EQ(fncSSBarFile(0.002, f), 0);
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked()[0].title, "Tavo fncSSBarFile");
+    EXPECT_EQ(gSSBarFile.FileName, f);
+}
+
+TEST_F(SSFile, AWordKeepsThePointsBeforeIt) {
+    const std::string f = write("word.ss", "0, 0\nabc, 0.001\n300, 0.01\n");
+    host.expectMessage("Type mismatch");
+    EXPECT_EQ(fncSSSolidFile(0.0005, f), 0);
+    EXPECT_EQ(fncSSSolidFile(0.0005, f), 0);
+    EXPECT_EQ(gSSSolidFile.Count, 1);
+    EXPECT_EQ(host.asked()[0].title, "Tavo fncSSSolidFile");
+}
+
+TEST_F(SSFile, AFileEndingInsideAPairIsReported) {
+    const std::string f = write("odd.ss", "0, 0\n200, 0.001\n300\n");
+    host.expectMessage("Input past end of file");
+    EXPECT_DOUBLE_EQ(fncSSTendonFile(0.0005, f), 100);
+    EXPECT_EQ(host.asked()[0].title, "Tavo fncSSTendonFile");
+}
+
+TEST_F(SSFile, MoreThan32767PairsOverflow) {
+    std::string text;
+    for (int i = 0; i <= 32767; ++i) text += std::to_string(i) + "," + std::to_string(i) + "\n";
+    const std::string f = write("long.ss", text);
+    host.expectMessage("Overflow");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(100.5, f), 100.5);
+    EXPECT_EQ(gSSBarFile.Count, 32767);
+}
+
+TEST_F(SSFile, AlternatingFilesEachGetTheirOwnCurve) {
+    const std::string a = write("a.ss", "0,0\n100,0.001\n");
+    const std::string b = write("b.ss", "0,0\n300,0.001\n");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, a), 50);
+        EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, b), 150);
+    }
+}
+
+TEST_F(SSFile, EachKindKeepsItsOwnCache) {
+    const std::string a = write("a.ss", "0,0\n100,0.001\n");
+    const std::string b = write("b.ss", "0,0\n300,0.001\n");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, a), 50);
+    EXPECT_DOUBLE_EQ(fncSSSolidFile(0.0005, b), 150);
+    EXPECT_EQ(gSSBarFile.FileName, a);
+    EXPECT_EQ(gSSSolidFile.FileName, b);
+    EXPECT_EQ(gSSTendonFile.FileName, "");
+}
+
+TEST_F(SSFile, AShorterFileStartsItsSearchAtItsFirstPoint) {
+    const std::string longer = write("long.ss", "0,0\n1,0.001\n2,0.002\n3,0.003\n4,0.004\n");
+    const std::string shorter = write("short.ss", "0,0\n10,0.001\n");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0035, longer), 3.5);
+    EXPECT_EQ(gSSBarFile.Index, 3);
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, shorter), 5);
+    EXPECT_EQ(gSSBarFile.Index, 0);
+}
+
+TEST_F(SSFile, AnEditedFileIsReadAgain) {
+    const std::string f = write("edit.ss", "0,0\n100,0.001\n");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 50);
+    write("edit.ss", "0,0\n1000,0.001\n");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 500);
+    // A file that appears after a failed read is read as well.
+    const std::string late = winDir.file("late.ss");
+    host.expectMessage("File not found");
+    EXPECT_EQ(fncSSBarFile(0.0005, late), 0);
+    write("late.ss", "0,0\n10,0.001\n");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, late), 5);
+}
+
+TEST_F(SSFile, TwoPointsAtOneStrainGiveTheFirstStress) {
+    const std::string f = write("step.ss", "100,0.001\n200,0.001\n300,0.002\n");
+    EXPECT_DOUBLE_EQ(fncSSSolidFile(0.0015, f), 250);
+    EXPECT_EQ(gSSSolidFile.Index, 1);
+    // Searching down from point 1 meets the vertical segment first.
+    EXPECT_EQ(fncSSSolidFile(0.001, f), 100);
+}
+
+TEST_F(SSFile, AWindowsPathIsAlsoTriedWithSlashes) {
+    std::string f = write("win.ss", "0,0\n100,0.001\n");
+    for (char& c : f)
+        if (c == '/') c = '\\';
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 50);
+}
+
+TEST_F(SSFile, TheFileLawDispatchesByKind) {
+    const std::string f = write("law.ss", "0,0\n100,0.001\n");
+    Bar bar;
+    bar.Type = "File";
+    bar.File = f;
+    Tendon tendon;
+    tendon.Type = "File";
+    tendon.File = f;
+    Solid solid;
+    solid.Type = "File";
+    solid.File = f;
+    EXPECT_DOUBLE_EQ(fncSSBar(0.0005, bar), 50);
+    EXPECT_DOUBLE_EQ(fncSSTendon(0.0005, tendon), 50);
+    EXPECT_DOUBLE_EQ(fncSSSolid(0.0005, solid), 50);
+    EXPECT_EQ(gSSBarFile.FileName, f);
+    EXPECT_EQ(gSSTendonFile.FileName, f);
+    EXPECT_EQ(gSSSolidFile.FileName, f);
+}
+
+} // namespace
