@@ -337,13 +337,16 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
         }
         const ChartMarker& m = s.marker;
         if (m.visible && m.style != markerStyle::Null) {
-            const double size = u.twips(m.size);
             QPen pen = makePen(m.pen, qcolor(m.fillColor, color), u);
+            // The outline lies inside the marker's size, so a marker twice as large covers
+            // four times the area.
+            const double outer = u.twips(m.size);
+            const double size = std::max(1.0, outer - (pen.style() == Qt::NoPen ? 0 : pen.widthF()));
             pen.setCapStyle(Qt::SquareCap);
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
             painter.setBrush(qcolor(m.fillColor, color));
-            const QRectF visible = g.plot.adjusted(-size, -size, size, size);
+            const QRectF visible = g.plot.adjusted(-outer, -outer, outer, outer);
             for (int r = 1; r <= rows; ++r) {
                 const double* row = chart_.rawRow(r);
                 if (std::isnan(row[xc - 1]) || std::isnan(row[xc])) continue;
