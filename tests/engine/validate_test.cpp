@@ -1,0 +1,177 @@
+// Values without a defined law or section result, refused before anything is computed.
+#include "engine/modMain/model.h"
+#include "engine/modMain/validate.h"
+#include "engine/modSS/modSS.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+Solid goodSolid(const char* type) {
+    Solid s;
+    s.Use = 1;
+    s.Number = 1;
+    s.Type = type;
+    s.Area = 100;
+    s.ElasticModulus = 28000;
+    s.UltimateStress = 30;
+    s.VolumetricRatio = 0.01;
+    return s;
+}
+
+Bar goodBar(const char* type) {
+    Bar b;
+    b.Use = 1;
+    b.Type = type;
+    b.ElasticModulus = 200000;
+    b.YieldStress = 295;
+    b.UltimateStrain = 0.2;
+    return b;
+}
+
+Tendon goodTendon(const char* type) {
+    Tendon t;
+    t.Use = 1;
+    t.Type = type;
+    t.ElasticModulus = 200000;
+    t.UltimateStress = 1080;
+    return t;
+}
+
+struct SolidCase {
+    const char* type;
+    std::function<void(Solid&)> change;
+    const char* message;
+};
+
+TEST(Validate, SolidLaws) {
+    const SolidCase cases[] = {
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = -1; },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" is undefined for a negative ultimate stress."},
+        {"Restoration (Confined)", [](Solid& s) { s.VolumetricRatio = 0; },
+         "Solid 3, VolumetricRatio: the law \"Restoration (Confined)\" is undefined for a volumetric ratio of 0."},
+        {"Restoration (Confined)", [](Solid& s) { s.UltimateStress = 0; },
+         "Solid 3, UltimateStress: the law \"Restoration (Confined)\" is undefined for an ultimate stress of 0."},
+        {"Restoration (Confined)", [](Solid& s) { s.ElasticModulus = 0; },
+         "Solid 3, ElasticModulus: the law \"Restoration (Confined)\" is undefined for an elastic modulus of 0."},
+        {"JSCE (Design)", [](Solid& s) { s.Type = "Restoration"; }, "Solid 3, Type: \"Restoration\" is not a stress-strain law."},
+        // Defined however odd: no message.
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 0; }, ""},
+        {"JSCE (Design)", [](Solid& s) { s.UltimateStress = 0; s.ElasticModulus = 0; }, ""},
+        {"e Function (Plane)", [](Solid& s) { s.UltimateStress = -5; }, ""},
+        {"Elastic", [](Solid& s) { s.ElasticModulus = 0; }, ""},
+        {"File", [](Solid&) {}, ""},
+    };
+    for (const SolidCase& c : cases) {
+        Solid s = goodSolid(c.type);
+        EXPECT_EQ(fncMainCheckSolid(s, 3), "") << c.type;
+        c.change(s);
+        EXPECT_EQ(fncMainCheckSolid(s, 3), c.message);
+    }
+}
+
+TEST(Validate, RestorationWithItsAnswers) {
+    SSConfinement = {0.2, 0.4, 300 / 9.8 * 100};
+    Solid s = goodSolid("Restoration (Confined)");
+    EXPECT_EQ(fncMainCheckSolid(s, 1), "");
+    // Ec x ecc = fcc: with fc 30, rho 0.01 the peak is 32.28 N/mm² at 0.00332, so E = 9722.89.
+    s.ElasticModulus = 9722.89156626506;
+    const std::string m = fncMainCheckSolid(s, 1);
+    SSConfinement = {};
+    EXPECT_EQ(m.rfind("Solid 1, ElasticModulus: the law \"Restoration (Confined)\" is undefined", 0), 0u) << m;
+}
+
+TEST(Validate, BarAndTendonLaws) {
+    struct Case {
+        bool tendon;
+        const char* type;
+        std::function<void(Bar&)> bar;
+        std::function<void(Tendon&)> ten;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, "Steel Bar", [](Bar& b) { b.UltimateStrain = 0.015; }, nullptr,
+         "Bar 2, UltimateStrain: the law \"Steel Bar\" is undefined for an ultimate strain of 0.015."},
+        {false, "Steel Bar", [](Bar& b) { b.YieldStress = 0; }, nullptr,
+         "Bar 2, YieldStress: the law \"Steel Bar\" is undefined for a yield stress of 0."},
+        {false, "JSCE (Design)", [](Bar& b) { b.YieldStress = 0; b.UltimateStrain = 0.015; }, nullptr, ""},
+        {false, "Steel Bar", [](Bar& b) { b.Type = "steel bar"; }, nullptr, "Bar 2, Type: \"steel bar\" is not a stress-strain law."},
+        {true, "JSCE (Design)", nullptr, [](Tendon& t) { t.ElasticModulus = 0; },
+         "Tendon 2, ElasticModulus: the law \"JSCE (Design)\" is undefined for an elastic modulus of 0."},
+        {true, "Steel Bar", nullptr, [](Tendon& t) { t.ElasticModulus = 0; t.UltimateStrain = 0.015; }, ""},
+        {true, "Muguruma (Plane)", nullptr, [](Tendon&) {},
+         "Tendon 2, Type: \"Muguruma (Plane)\" is not a stress-strain law."},
+    };
+    for (const Case& c : cases) {
+        if (c.tendon) {
+            Tendon t = goodTendon(c.type);
+            c.ten(t);
+            EXPECT_EQ(fncMainCheckTendon(t, 2), c.message) << c.type;
+        } else {
+            Bar b = goodBar(c.type);
+            EXPECT_EQ(fncMainCheckBar(b, 2), "");
+            c.bar(b);
+            EXPECT_EQ(fncMainCheckBar(b, 2), c.message) << c.type;
+        }
+    }
+}
+
+class ValidateModel : public ::testing::Test {
+protected:
+    void TearDown() override {
+        gSolids.assign(1, Solid{});
+        gBars.assign(1, Bar{});
+        gTendons.assign(1, Tendon{});
+        gSolidCount = gBarCount = gTendonCount = 0;
+    }
+    static void setModel(std::vector<Solid> s, std::vector<Bar> b, std::vector<Tendon> t) {
+        gSolidCount = int16_t(s.size());
+        gBarCount = int16_t(b.size());
+        gTendonCount = int16_t(t.size());
+        s.emplace_back();
+        b.emplace_back();
+        t.emplace_back();
+        gSolids = std::move(s);
+        gBars = std::move(b);
+        gTendons = std::move(t);
+    }
+};
+
+TEST_F(ValidateModel, NamesTheModelRowOfTheFirstUsedProblem) {
+    Bar unused = goodBar("Steel Bar");
+    unused.Use = 0;
+    unused.YieldStress = 0;
+    Bar bad = goodBar("Steel Bar");
+    bad.UltimateStrain = 0.015;
+    Tendon badTendon = goodTendon("JSCE (Design)");
+    badTendon.ElasticModulus = 0;
+    setModel({goodSolid("JSCE (Design)")}, {unused, goodBar("JSCE (Design)"), bad}, {badTendon});
+    EXPECT_EQ(fncMainCheckModel(),
+              "Bar 3, UltimateStrain: the law \"Steel Bar\" is undefined for an ultimate strain of 0.015.");
+    gBars[2].UltimateStrain = 0.2;
+    EXPECT_EQ(fncMainCheckModel().rfind("Tendon 1, ElasticModulus:", 0), 0u);
+    gTendons[0].ElasticModulus = 200000;
+    EXPECT_EQ(fncMainCheckModel(), "");
+}
+
+TEST_F(ValidateModel, TheSectionNeedsSolidArea) {
+    Solid unused = goodSolid("JSCE (Design)");
+    unused.Use = 0;
+    setModel({unused}, {goodBar("JSCE (Design)")}, {});
+    EXPECT_EQ(fncMainCheckModel(), "No solid is used: the section has no area.");
+    Solid a = goodSolid("JSCE (Design)");
+    Solid b = a;
+    b.Area = -100;
+    Solid none = a;
+    none.Number = 0;
+    none.Area = 500;
+    setModel({a, b, none}, {}, {});
+    EXPECT_EQ(fncMainCheckModel(), "The areas of the used solids add up to 0: the section has no area.");
+    gSolids[2].Number = 1;
+    EXPECT_EQ(fncMainCheckModel(), "");
+}
+
+} // namespace
