@@ -1,0 +1,603 @@
+// The frame's life, command states, project commands, window and tool commands and the toolbar.
+#include "tests/ui/main_fixture.h"
+
+#include "platform/core/error51.h"
+#include "platform/core/profile.h"
+#include "ui/main/command_line.h"
+#include "ui/main/guard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using tavo::TestHost;
+using Frame = MainFrameTest;
+
+std::string settingsText(const char* section, const char* key)
+{
+    char buf[255];
+    tavo::GetPrivateProfileStringA(section, key, "<missing>", buf, sizeof buf, fncMainSettingsFile().c_str());
+    return buf;
+}
+
+// ---- command line
+
+struct ArgsCase {
+    std::vector<std::string> args;
+    std::vector<std::string> options;
+    std::vector<std::string> files;
+};
+
+TEST(CommandLine, OptionsThenFiles)
+{
+    const ArgsCase cases[] = {
+        {{}, {}, {}},
+        {{"-q", "-xy", "file1", "-z"}, {"q", "x", "y"}, {"./file1", "./-z"}},
+        {{"/home/u/a.inp", "-x"}, {}, {"/home/u/a.inp", "./-x"}},
+        {{"-", "b c.inp"}, {}, {"./b c.inp"}},
+        {{"-\xc3\xa9t"}, {"\xc3\xa9", "t"}, {}},
+        {{"sub/a.inp", "\"q.inp\""}, {}, {"sub/a.inp", "./\"q.inp\""}},
+    };
+    for (const ArgsCase& c : cases) {
+        const CommandLine cl = splitCommandLine(c.args);
+        EXPECT_EQ(cl.ignoredOptions, c.options);
+        EXPECT_EQ(cl.files, c.files);
+    }
+}
+
+class CommandLineRun : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(winDir.path());
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+    std::filesystem::path previous_;
+};
+
+TEST_F(CommandLineRun, OptionsReportedFilesRunUntilTheFirstUnreadable)
+{
+    project("file1", kSmallProject);
+    project("after.inp", kSmallProject);
+    host.expectMessage("Option \"q\" ignored.", tavo::mb::OK, TestHost::Match::Exact)
+        .expectMessage("Option \"x\" ignored.", tavo::mb::OK, TestHost::Match::Exact)
+        .expectMessage("Option \"y\" ignored.", tavo::mb::OK, TestHost::Match::Exact)
+        .expectMessage("Can't open ./-z", tavo::mb::OK, TestHost::Match::Exact);
+    load({"-q", "-xy", "file1", "-z", "after.inp"});
+    EXPECT_EQ(jobs, std::vector<std::string>{"./file1"});
+    EXPECT_TRUE(gBatch);
+    EXPECT_EQ(gJobState, JobEnded);
+    EXPECT_EQ(caption(), "Tavo - ./file1");
+}
+
+TEST_F(CommandLineRun, TwoFilesRunInBatch)
+{
+    project("a.inp", kSmallProject);
+    const std::string b = project("b.inp", kSmallProject);
+    load({"a.inp", b});
+    EXPECT_EQ(jobs, (std::vector<std::string>{"./a.inp", b}));
+    EXPECT_EQ(batchDuringJobs, (std::vector<bool>{true, true}));
+    EXPECT_EQ(frame->panelText("Status"), "Waiting");
+}
+
+TEST_F(CommandLineRun, FirstFileMissingRunsNothing)
+{
+    project("b.inp", kSmallProject);
+    host.expectMessage("Can't open ./a.inp", tavo::mb::OK, TestHost::Match::Exact);
+    load({"a.inp", "b.inp"});
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(gJobState, JobIdle);
+}
+
+// ---- load step and settings
+
+TEST_F(Frame, LoadStepAppliesTheToolSwitchesAndTheStepBox)
+{
+    const std::string ini = fncMainSettingsFile();
+    tavo::WritePrivateProfileStringA("Tool", "ToolBar", "0", ini.c_str());
+    tavo::WritePrivateProfileStringA("Tool", "Resize", "0", ini.c_str());
+    tavo::WritePrivateProfileStringA("Option", "CurvatureUserRangeStep", "Large", ini.c_str());
+    tavo::WritePrivateProfileStringA("Option", "ConvergenceMaxIteration", "250", ini.c_str());
+    load();
+    EXPECT_FALSE(frame->mnuToolBar[0]->isChecked());
+    EXPECT_TRUE(frame->Toolbar1()->isHidden());
+    EXPECT_TRUE(frame->mnuToolBar[1]->isChecked());
+    EXPECT_FALSE(frame->StatusBar1()->isHidden());
+    EXPECT_FALSE(frame->mnuToolResize->isChecked());
+    EXPECT_EQ(frame->stepBoxText(), "Small");
+    EXPECT_EQ(frame->Combo1()->count(), 2);
+    EXPECT_EQ(frame->panelText("Max. Iteration"), "250");
+    EXPECT_EQ(frame->mnuFileExit->text().toStdString(), "E&xit Tavo");
+    EXPECT_EQ(frame->panelText("Status"), "Waiting");
+    EXPECT_EQ(frame->panelText("Date"), "2001/02/03");
+    EXPECT_EQ(frame->panelText("Time"), "04:05:06");
+}
+
+TEST_F(Frame, SavedStepTextOtherThanLargeStartsAsSaved)
+{
+    tavo::WritePrivateProfileStringA("Option", "CurvatureUserRangeStep", "5E-06", fncMainSettingsFile().c_str());
+    load();
+    EXPECT_EQ(frame->stepBoxText(), "5E-06");
+}
+
+TEST_F(Frame, ControlsAreKeyedInOrder)
+{
+    load();
+    std::vector<std::string> keys;
+    for (QAction* a : frame->Toolbar1()->actions())
+        if (!a->isSeparator())
+            keys.push_back(a->objectName().toStdString());
+    EXPECT_EQ(keys, std::vector<std::string>(kToolbarKeys.begin(), kToolbarKeys.end()));
+    EXPECT_TRUE(frame->button("Pause")->isCheckable());
+    EXPECT_EQ(frame->Combo1()->width(), 81); // 1215 twips
+    EXPECT_THROW(frame->button("Nothing"), tavo::Error51);
+    for (const char* k : kPanelKeys)
+        EXPECT_NE(frame->panel(k), nullptr);
+    EXPECT_THROW(frame->setPanelText("Nothing", "x"), tavo::Error51);
+    EXPECT_EQ(mdiMain::versionCaption().rfind("Tavo Ver.", 0), 0u);
+    EXPECT_NE(mdiMain::versionCaption().find(" Rev."), std::string::npos);
+}
+
+TEST_F(Frame, PausedLookSetsItemAndButtonTogether)
+{
+    load();
+    frame->setPausedLook(true);
+    EXPECT_TRUE(frame->mnuFileJob[1]->isChecked());
+    EXPECT_TRUE(frame->button("Pause")->isChecked());
+    EXPECT_TRUE(frame->pausedLook());
+    frame->setPausedLook(false);
+    EXPECT_FALSE(frame->mnuFileJob[1]->isChecked());
+    EXPECT_FALSE(frame->pausedLook());
+}
+
+TEST_F(Frame, ClosingAsksWhileUnsaved)
+{
+    load();
+    gSaved = false;
+    frame->setStepBoxText("Large");
+    host.expectMessage("Object(s) have not been saved.  Exit Tavo ?", tavo::mb::No, TestHost::Match::Exact);
+    EXPECT_FALSE(frame->close());
+    EXPECT_FALSE(host.endedWith().has_value());
+    const TestHost::Prompt& q = host.asked().back();
+    EXPECT_EQ(q.buttons, tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2);
+    EXPECT_EQ(q.title, "Tavo");
+
+    host.expectMessage("Exit Tavo ?", tavo::mb::Yes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(host.endedWith(), 0);
+    EXPECT_EQ(settingsText("Option", "CurvatureUserRangeStep"), "Large");
+}
+
+TEST_F(Frame, ClosingWhenSavedAsksNothing)
+{
+    load();
+    frame->mnuFileExit->trigger();
+    EXPECT_EQ(host.endedWith(), 0);
+}
+
+// ---- command states
+
+struct StateCase {
+    int16_t state;
+    bool file, start, pauseEnd;
+};
+
+TEST_F(Frame, CommandStatesFollowTheJobState)
+{
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("a.inp", kSmallProject)));
+    ASSERT_TRUE(frame->mnuFileRecentPath[4]->isVisible());
+    const StateCase cases[] = {
+        {JobIdle, true, true, false},
+        {JobRunning, false, false, true},
+        {JobPaused, false, false, true},
+        {JobEnded, true, true, false},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        // What a child window switched on; only the idle state switches it off.
+        frame->mnuEditEdit[1]->setEnabled(true);
+        frame->mnuObjectChart->setEnabled(true);
+        frame->mnuFilePrint[1]->setEnabled(true);
+        frame->mnuWindowAll[2]->setEnabled(true);
+        frame->mnuFileJob[1]->setChecked(true);
+        frame->Combo1()->setEnabled(false);
+        gJobState = c.state;
+        frame->fncUpdateCommands();
+        for (QAction* a : frame->mnuFileManage)
+            EXPECT_EQ(a->isEnabled(), c.file);
+        for (QAction* a : frame->mnuFileRecentPath)
+            if (a->isVisible()) // a hidden action reads as disabled
+                EXPECT_EQ(a->isEnabled(), c.file);
+        for (QAction* a : frame->mnuObjectSetting)
+            EXPECT_EQ(a->isEnabled(), c.file);
+        EXPECT_EQ(frame->mnuObjectSectionParameter->isEnabled(), c.file);
+        EXPECT_EQ(frame->mnuToolOption->isEnabled(), c.file);
+        EXPECT_EQ(frame->mnuFileJob[0]->isEnabled(), c.start);
+        EXPECT_EQ(frame->mnuFileJob[1]->isEnabled(), c.pauseEnd);
+        EXPECT_EQ(frame->mnuFileJob[2]->isEnabled(), c.pauseEnd);
+        const bool idle = c.state == JobIdle;
+        EXPECT_EQ(frame->mnuEditEdit[1]->isEnabled(), !idle);
+        EXPECT_EQ(frame->mnuObjectChart->isEnabled(), !idle);
+        EXPECT_EQ(frame->mnuFilePrint[1]->isEnabled(), !idle);
+        EXPECT_EQ(frame->mnuWindowAll[2]->isEnabled(), !idle);
+        EXPECT_EQ(frame->mnuFileJob[1]->isChecked(), !idle);
+        EXPECT_EQ(frame->Combo1()->isEnabled(), idle);
+        EXPECT_TRUE(frame->mnuFilePrint[0]->isEnabled());
+        // Buttons show what their command has just received.
+        const std::pair<const char*, QAction*> mirrors[] = {
+            {"New", frame->mnuFileManage[0]}, {"Open", frame->mnuFileManage[1]},
+            {"Save", frame->mnuFileManage[2]}, {"Start", frame->mnuFileJob[0]}, {"Pause", frame->mnuFileJob[1]},
+            {"End", frame->mnuFileJob[2]}, {"Beam", frame->mnuObjectSetting[0]},
+            {"Axial Force", frame->mnuObjectSetting[4]}, {"Option", frame->mnuToolOption},
+        };
+        for (const auto& [key, item] : mirrors)
+            EXPECT_EQ(frame->button(key)->isEnabled(), item->isEnabled()) << key;
+        if (idle) {
+            for (const char* k : {"Print", "Cut", "Copy", "Paste", "Chart", "Figure"})
+                EXPECT_FALSE(frame->button(k)->isEnabled()) << k;
+            EXPECT_TRUE(frame->button("Step")->isEnabled());
+        }
+    }
+    gJobState = 7;
+    EXPECT_THROW(frame->fncUpdateCommands(), tavo::Error51);
+    gJobState = JobIdle;
+}
+
+// ---- project commands
+
+TEST_F(Frame, NewAsksWhileUnsavedAndNoChangesNothing)
+{
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("a.inp", kSmallProject)));
+    gSaved = false;
+    host.expectMessage("Object(s) have not been saved.  Create a file ?", tavo::mb::No, TestHost::Match::Exact);
+    frame->mnuFileManage_Click(0);
+    EXPECT_EQ(gSolidCount, 2);
+    host.expectMessage("Create a file ?", tavo::mb::Yes);
+    frame->mnuFileManage_Click(0);
+    EXPECT_EQ(gSolidCount, 0);
+    EXPECT_EQ(caption(), "Tavo - (New File)");
+    EXPECT_EQ(gFormIndex, -1);
+    EXPECT_EQ(gMediaPath.back(), '/');
+}
+
+TEST_F(Frame, OpenOneFileReadsWithoutRunning)
+{
+    load();
+    const std::string a = project("a.inp", kSmallProject);
+    host.expectOpen(std::vector<std::string>{a});
+    frame->mnuFileManage_Click(1);
+    EXPECT_EQ(gProjectFile, a);
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_FALSE(gBatch);
+    const TestHost::Prompt& dlg = host.asked().back();
+    EXPECT_EQ(dlg.request.title, "Tavo - Open");
+    EXPECT_EQ(dlg.request.filter, "Input Files (*.inp)|*.inp|All Files (*.*)|*.*|");
+    EXPECT_EQ(dlg.request.defaultExt, "inp");
+    EXPECT_EQ(dlg.request.fileName, "*.inp");
+    EXPECT_TRUE(dlg.request.multiSelect);
+}
+
+TEST_F(Frame, OpenSeveralRunsLastToFirstInBatch)
+{
+    load();
+    const std::string a = project("a.inp", kSmallProject);
+    const std::string b = winDir.file("b.inp"); // deleted in the meantime
+    const std::string c = project("c.inp", kSmallProject);
+    host.expectOpen(std::vector<std::string>{a, b, c});
+    host.expectMessage("Can't open " + b, tavo::mb::OK, TestHost::Match::Exact);
+    frame->mnuFileManage_Click(1);
+    EXPECT_EQ(jobs, (std::vector<std::string>{c, a}));
+    EXPECT_TRUE(gBatch);
+    EXPECT_EQ(gJobState, JobEnded);
+}
+
+TEST_F(Frame, SaveOfANewProjectIsSaveAs)
+{
+    load();
+    host.expectSave(tavo::FileDialogResult{}); // cancelled
+    frame->mnuFileManage_Click(2);
+    EXPECT_EQ(host.asked().back().request.title, "Tavo - Save As");
+    EXPECT_EQ(host.asked().back().request.fileName, "");
+    EXPECT_EQ(gProjectFile, "");
+
+    const std::string path = winDir.file("new.inp");
+    host.expectSave(path);
+    frame->mnuFileManage_Click(2);
+    EXPECT_EQ(gProjectFile, path);
+    EXPECT_NE(winDir.read("new.inp").find("[AxialForces]\r\nAll=0\r\n"), std::string::npos);
+    EXPECT_THROW(frame->mnuFileManage_Click(4), tavo::Error51);
+}
+
+TEST_F(Frame, RecentPathReopensItsFile)
+{
+    load();
+    const std::string a = project("a.inp", kSmallProject);
+    const std::string b = project("b.inp", "[Solids]\r\nAll=1\r\n");
+    ASSERT_TRUE(frame->fncReadInputFile(a));
+    ASSERT_TRUE(frame->fncReadInputFile(b));
+    // Newest first: the item above a's shows b.
+    int itemOfA = -1;
+    for (int i = 0; i < 5; ++i)
+        if (frame->mnuFileRecentPath[i]->text().toStdString() == a)
+            itemOfA = i;
+    ASSERT_GT(itemOfA, 0);
+    EXPECT_EQ(frame->mnuFileRecentPath[itemOfA - 1]->text().toStdString(), b);
+    frame->mnuFileRecentPath_Click(itemOfA);
+    EXPECT_EQ(gProjectFile, a);
+    EXPECT_EQ(gSolidCount, 2);
+    EXPECT_TRUE(jobs.empty());
+}
+
+TEST_F(Frame, DroppedFilesSkipFoldersAndRunInBatch)
+{
+    load();
+    const std::string a = project("a.inp", kSmallProject);
+    frame->MDIForm_OLEDragDrop({winDir.path(), a});
+    EXPECT_EQ(jobs, std::vector<std::string>{a});
+    EXPECT_TRUE(gBatch);
+}
+
+TEST_F(Frame, DropAsksWhileUnsavedAndIsRefusedDuringAJob)
+{
+    load();
+    const std::string a = project("a.inp", kSmallProject);
+    gSaved = false;
+    host.expectMessage("Object(s) have not been saved.  Open a file ?", tavo::mb::No, TestHost::Match::Exact);
+    frame->MDIForm_OLEDragDrop({a});
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(gProjectFile, "");
+
+    for (int16_t state : {JobRunning, JobPaused}) {
+        gJobState = state;
+        const int beeps = host.beeps();
+        frame->MDIForm_OLEDragDrop({a});
+        EXPECT_EQ(host.beeps(), beeps + 1);
+        EXPECT_EQ(gProjectFile, "");
+    }
+    gJobState = JobIdle;
+}
+
+// ---- window commands
+
+// A child that stores itself into the model when it unloads, as an object grid does.
+class StoringChild : public QMdiSubWindow {
+public:
+    StoringChild(int id, std::vector<int>& order) : id_(id), order_(order) { setAttribute(Qt::WA_DeleteOnClose); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        order_.push_back(id_);
+        gSolids.resize(static_cast<size_t>(gSolidCount) + 2);
+        gSolids[static_cast<size_t>(gSolidCount)].Depth = id_;
+        ++gSolidCount;
+        e->accept();
+    }
+
+private:
+    int id_;
+    std::vector<int>& order_;
+};
+
+std::vector<QMdiSubWindow*> addChildren(mdiMain& f, int n, std::vector<int>& order)
+{
+    std::vector<QMdiSubWindow*> out;
+    for (int i = 0; i < n; ++i) {
+        auto* w = new StoringChild(i, order);
+        w->setWidget(new QLabel("child"));
+        f.mdiArea()->addSubWindow(w);
+        w->show();
+        out.push_back(w);
+    }
+    return out;
+}
+
+TEST_F(Frame, CloseAllUnloadsEveryChildActiveFirst)
+{
+    load();
+    std::vector<int> order;
+    auto children = addChildren(*frame, 3, order);
+    frame->mdiArea()->setActiveSubWindow(children[1]);
+    const int events = host.processEventsCalls();
+    frame->mnuWindowAll_Click(2);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.front(), 1);
+    EXPECT_EQ(gSolidCount, 3);
+    EXPECT_GT(host.processEventsCalls(), events);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    frame->mnuWindowAll_Click(2); // nothing open: only the events
+}
+
+TEST_F(Frame, SaveClosesTheChildrenFirst)
+{
+    load();
+    const std::string path = project("a.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    std::vector<int> order;
+    addChildren(*frame, 1, order);
+    frame->mnuFileManage_Click(2);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    EXPECT_EQ(gSolidCount, 3);
+}
+
+TEST_F(Frame, TilesAndRestores)
+{
+    load();
+    frame->resize(900, 700);
+    frame->show();
+    std::vector<int> order;
+    auto children = addChildren(*frame, 3, order);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+
+    frame->mnuWindowArrange_Click(1); // full-width windows stacked
+    for (int i = 0; i < 3; ++i) {
+        const QRect g = children[static_cast<size_t>(i)]->geometry();
+        EXPECT_EQ(g.left(), 0);
+        EXPECT_EQ(g.width(), area.width());
+        EXPECT_EQ(g.top(), area.height() * i / 3);
+        EXPECT_EQ(g.height(), area.height() * (i + 1) / 3 - area.height() * i / 3);
+    }
+    frame->mnuWindowArrange_Click(2); // full-height windows side by side
+    for (int i = 0; i < 3; ++i) {
+        const QRect g = children[static_cast<size_t>(i)]->geometry();
+        EXPECT_EQ(g.top(), 0);
+        EXPECT_EQ(g.height(), area.height());
+        EXPECT_EQ(g.left(), area.width() * i / 3);
+    }
+    const QRect before = children[0]->geometry();
+    frame->mnuWindowArrange_Click(3);
+    EXPECT_EQ(children[0]->geometry(), before);
+
+    frame->mnuWindowAll_Click(0);
+    for (QMdiSubWindow* w : children)
+        EXPECT_TRUE(w->isMinimized());
+    frame->mnuWindowAll_Click(1);
+    for (QMdiSubWindow* w : children)
+        EXPECT_FALSE(w->isMinimized());
+    EXPECT_THROW(frame->mnuWindowArrange_Click(5), tavo::Error51);
+    EXPECT_THROW(frame->mnuWindowAll_Click(3), tavo::Error51);
+}
+
+// ---- tool commands, clipboard watch, toolbar
+
+TEST_F(Frame, ToolTogglesWriteTheirKeys)
+{
+    load();
+    frame->mnuToolBar_Click(0);
+    EXPECT_TRUE(frame->Toolbar1()->isHidden());
+    EXPECT_EQ(settingsText("Tool", "Toolbar"), "0");
+    frame->mnuToolBar_Click(0);
+    EXPECT_FALSE(frame->Toolbar1()->isHidden());
+    EXPECT_EQ(settingsText("Tool", "Toolbar"), "-1");
+    frame->mnuToolBar_Click(1);
+    EXPECT_TRUE(frame->StatusBar1()->isHidden());
+    EXPECT_EQ(settingsText("Tool", "StatusBar"), "0");
+    frame->mnuToolResize_Click();
+    EXPECT_FALSE(frame->mnuToolResize->isChecked());
+    EXPECT_EQ(settingsText("Tool", "Resize"), "0");
+    EXPECT_THROW(frame->mnuToolBar_Click(2), tavo::Error51);
+}
+
+TEST_F(Frame, MenuClickFlipsACheckOnce)
+{
+    load();
+    frame->mnuToolBar[0]->trigger();
+    EXPECT_FALSE(frame->mnuToolBar[0]->isChecked());
+    EXPECT_TRUE(frame->Toolbar1()->isHidden());
+}
+
+TEST_F(Frame, PasteFollowsTheClipboardWhileCutIsOn)
+{
+    load();
+    host.setClipboardText("1\t2");
+    frame->Timer1_Timer(); // Cut off after New: nothing changes
+    EXPECT_FALSE(frame->mnuEditEdit[2]->isEnabled());
+    frame->mnuEditEdit[0]->setEnabled(true);
+    frame->Timer1_Timer();
+    EXPECT_TRUE(frame->mnuEditEdit[2]->isEnabled());
+    EXPECT_TRUE(frame->button("Paste")->isEnabled());
+    host.clearClipboard();
+    frame->Timer1_Timer();
+    EXPECT_FALSE(frame->mnuEditEdit[2]->isEnabled());
+    EXPECT_FALSE(frame->button("Paste")->isEnabled());
+}
+
+TEST_F(Frame, ToolbarDispatch)
+{
+    load();
+    gSaved = false;
+    host.expectMessage("Create a file ?", tavo::mb::No);
+    frame->Toolbar1_ButtonClick("New");
+    host.expectMessage("Open a file ?", tavo::mb::Yes).expectOpen(tavo::FileDialogResult{});
+    frame->Toolbar1_ButtonClick("Open");
+    EXPECT_EQ(host.asked().back().request.title, "Tavo - Open");
+    host.expectSave(tavo::FileDialogResult{});
+    frame->Toolbar1_ButtonClick("Save");
+    EXPECT_EQ(host.asked().back().request.title, "Tavo - Save As");
+    frame->Toolbar1_ButtonClick("Start");
+    EXPECT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(gJobState, JobEnded);
+    for (const char* k : {"Print", "Pause", "End", "Cut", "Copy", "Paste", "Beam", "Solid", "Bar",
+                          "Tendon", "Axial Force", "Chart", "Figure", "Option"})
+        EXPECT_NO_THROW(frame->Toolbar1_ButtonClick(k)) << k;
+    for (const char* k : {"Step", "new", "Start ", ""})
+        EXPECT_THROW(frame->Toolbar1_ButtonClick(k), tavo::Error51) << k;
+}
+
+TEST_F(Frame, StartMovesThroughRunningToEnded)
+{
+    load();
+    int16_t during = -1;
+    std::string status;
+    bool startEnabled = true;
+    frame->setJobProcedure([&] {
+        during = gJobState;
+        status = frame->panelText("Status");
+        startEnabled = frame->mnuFileJob[0]->isEnabled();
+    });
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(during, JobRunning);
+    EXPECT_EQ(status, "Start");
+    EXPECT_FALSE(startEnabled);
+    EXPECT_EQ(gJobState, JobEnded);
+    EXPECT_EQ(frame->panelText("Status"), "Waiting");
+    EXPECT_TRUE(frame->mnuFileManage[0]->isEnabled());
+    EXPECT_THROW(frame->mnuFileJob_Click(4), tavo::Error51);
+}
+
+TEST_F(Frame, ClosingDuringAJobEndsItBeforeAnythingCloses)
+{
+    load();
+    std::vector<int> order;
+    addChildren(*frame, 1, order);
+    int16_t stateAfterClose = -1;
+    bool childOpenDuringJob = false;
+    frame->setJobProcedure([&] {
+        frame->close();
+        stateAfterClose = gJobState;
+        childOpenDuringJob = order.empty();
+    });
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(stateAfterClose, JobEnded);
+    EXPECT_TRUE(childOpenDuringJob);
+    EXPECT_FALSE(host.endedWith().has_value());
+    QApplication::processEvents();
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_EQ(host.endedWith(), 0);
+}
+
+TEST_F(Frame, AnErrorInAHandlerIsReportedAndEndsTheJob)
+{
+    load();
+    frame->setJobProcedure([] { tavo::raiseError51("bad law \"Stone\""); });
+    host.expectMessage("bad law \"Stone\"");
+    frame->button("Start")->trigger();
+    EXPECT_EQ(gJobState, JobEnded);
+    EXPECT_EQ(frame->panelText("Status"), "Waiting");
+    EXPECT_TRUE(frame->mnuFileJob[0]->isEnabled());
+
+    gJobState = JobPaused;
+    host.expectMessage("Error in test: boom");
+    EXPECT_FALSE(runGuarded("test", [] { throw std::runtime_error("boom"); }));
+    EXPECT_EQ(gJobState, JobEnded);
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// The project file through the frame's reader and writer: what lands in the file, what comes
+// back, and what a damaged file or a failed save leaves behind.
+#include "tests/ui/main_fixture.h"
+
+#include "platform/core/profile.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Project = MainFrameTest;
+
+void setUpModel()
+{
+    gBeams.assign(3, Beam{});
+    gBeamCount = 1;
+    gBeams[0] = Beam{1, 10000, 3000, 3500, 100, 50};
+    gSolids.assign(3, Solid{});
+    gSolidCount = 1;
+    Solid& s = gSolids[0];
+    s.Use = 0;
+    s.Output = 1;
+    s.Type = "Muguruma (Plane)";
+    s.File = "/data/c 30.ss";
+    s.Number = -3;
+    s.Width = 0.12345678901234567;   // 17 digits: 15 are written
+    s.Height = 10;
+    s.Area = 1.5e20;
+    s.Depth = 1e-5;
+    s.InitialStrain = -0.00014482340769084444; // 18 decimals plain: exponent form
+    s.WatchStrain = "line\r\nbreak\nhere";
+    s.ElasticModulus = 28000;
+    gBars.assign(4, Bar{});
+    gBarCount = 2;
+    gBars[0].Diameter = "12.5";
+    gBars[0].Area = 126.7;
+    gBars[1].Diameter = "JIS G 3112 D13";
+    gTendons.assign(2, Tendon{});
+    gTendonCount = 0;
+    gAxialForces.assign(2, AxialForce{});
+    gAxialForceCount = 0;
+}
+
+TEST_F(Project, WrittenValuesAndTheirReadBack)
+{
+    load();
+    setUpModel();
+    const std::string path = winDir.file("round.inp");
+    ASSERT_TRUE(frame->fncWriteInputFile(path));
+    const std::string text = winDir.read("round.inp");
+
+    // Lines as the writer must produce them, in file order.
+    const char* lines[] = {
+        "[Beams]\r\nAll=1\r\n[Beam0]\r\nUse=1\r\nSpan=10000\r\nFlexuralSpan=3000\r\nShearSpan=3500\r\n"
+        "HalfSpanFiberNumber=100\r\nHalfSpanFiberLength=50\r\n[Solids]\r\nAll=1\r\n[Solid0]\r\n",
+        "Use=0\r\nOutput=1\r\nType=Muguruma (Plane)\r\nFile=/data/c 30.ss\r\nNumber=-3\r\n",
+        "Width=0.123456789012346\r\nHeight=10\r\nArea=1.5E+20\r\nDepth=1E-05\r\n",
+        "InitialStrain=-1.44823407690844E-04\r\nWatchStrain=line break here\r\n",
+        "[Bars]\r\nAll=2\r\n[Bar0]\r\n",
+        "Diameter=12.5\r\nArea=126.7\r\n",
+        "[Bar1]\r\n",
+        "Diameter=JIS G 3112 D13\r\n",
+        "[Tendons]\r\nAll=0\r\n[AxialForces]\r\nAll=0\r\n",
+    };
+    size_t at = 0;
+    for (const char* l : lines) {
+        const size_t found = text.find(l, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << l;
+        at = found;
+    }
+    EXPECT_EQ(text.find("[Tendon0]"), std::string::npos);
+    EXPECT_EQ(text.find("Strain=0\r\nStress"), std::string::npos); // computed fields stay out
+    EXPECT_TRUE(gSaved);
+    EXPECT_EQ(gProjectFile, path);
+
+    frame->fncNewProject();
+    ASSERT_EQ(gSolidCount, 0);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    ASSERT_EQ(gBeamCount, 1);
+    ASSERT_EQ(gSolidCount, 1);
+    ASSERT_EQ(gBarCount, 2);
+    EXPECT_EQ(gTendonCount, 0);
+    EXPECT_EQ(gAxialForceCount, 0);
+    EXPECT_GE(gSolids.size(), 3u); // count + 2 elements
+    const Solid& s = gSolids[0];
+    EXPECT_EQ(s.Use, 0);
+    EXPECT_EQ(s.Output, 1);
+    EXPECT_EQ(s.Number, -3);
+    EXPECT_EQ(s.Type, "Muguruma (Plane)");
+    EXPECT_EQ(s.File, "/data/c 30.ss");
+    EXPECT_EQ(s.Width, 0.123456789012346);
+    EXPECT_EQ(s.Area, 1.5e20);
+    EXPECT_EQ(s.Depth, 1e-5);
+    EXPECT_EQ(s.InitialStrain, -0.000144823407690844);
+    EXPECT_EQ(s.WatchStrain, "line break here");
+    EXPECT_EQ(gBars[0].Diameter, "12.5");
+    EXPECT_EQ(gBars[1].Diameter, "JIS G 3112 D13");
+    EXPECT_EQ(gBeams[0].HalfSpanFiberNumber, 100);
+}
+
+TEST_F(Project, MissingKeysTakeDefaultsEmptyTextsStayEmpty)
+{
+    load();
+    const std::string path = project("partial.inp",
+        "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=\r\nWidth=200\r\n"
+        "[Bars]\r\nAll=1\r\n[Bar0]\r\nDepth=450\r\n"
+        "[Tendons]\r\nAll=1\r\n[Tendon0]\r\n");
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    const Solid& s = gSolids[0];
+    EXPECT_EQ(s.Type, "");
+    EXPECT_EQ(s.Width, 200);
+    EXPECT_EQ(s.Use, 1);
+    EXPECT_EQ(s.Output, 0);
+    EXPECT_EQ(s.Number, 1);
+    EXPECT_EQ(s.ElasticModulus, 28000);
+    // The constant through its 15-digit text, not the constant itself.
+    EXPECT_EQ(s.FlexuralStress, -4.05505541534364);
+    EXPECT_EQ(s.FlexuralStrain, -0.000144823407690844);
+    EXPECT_EQ(s.UltimateStrain, 0.0035);
+    const Bar& b = gBars[0];
+    EXPECT_EQ(b.Type, "JSCE (Design)");
+    EXPECT_EQ(b.Diameter, "JIS G 3112 D13");
+    EXPECT_EQ(b.Depth, 450);
+    EXPECT_EQ(b.YieldStrain, 0.001475);
+    const Tendon& t = gTendons[0];
+    EXPECT_EQ(t.Prestressing, "Post-tensioning");
+    EXPECT_EQ(t.SheathArea, 415.475628437250);
+    EXPECT_EQ(t.IntroductionStrain, 0.00378);
+    EXPECT_EQ(gBeamCount, 0);
+}
+
+TEST_F(Project, CountDecidesWhichSectionsAreRead)
+{
+    load();
+    std::string text = "[Solids]\r\nAll=2\r\n";
+    for (int i = 0; i < 5; ++i)
+        text += "[Solid" + std::to_string(i) + "]\r\nDepth=" + std::to_string(10 * i) + "\r\n";
+    ASSERT_TRUE(frame->fncReadInputFile(project("five.inp", text)));
+    ASSERT_EQ(gSolidCount, 2);
+    EXPECT_EQ(gSolids[1].Depth, 10);
+
+    // Any other text file reads as an empty project.
+    ASSERT_TRUE(frame->fncReadInputFile(project("notes.inp", "just some notes\r\n")));
+    EXPECT_EQ(gSolidCount, 0);
+}
+
+TEST_F(Project, SaveKeepsWizardAndStaleSections)
+{
+    load();
+    std::string text = "[SolidWizard]\r\nShape=2\r\n[Solids]\r\nAll=5\r\n";
+    for (int i = 0; i < 5; ++i)
+        text += "[Solid" + std::to_string(i) + "]\r\nDepth=" + std::to_string(i) + "\r\n";
+    const std::string path = project("wizard.inp", text);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    gSolidCount = 2;
+    ASSERT_TRUE(frame->fncWriteInputFile(path));
+    const std::string saved = winDir.read("wizard.inp");
+    EXPECT_EQ(saved.find("[SolidWizard]\r\nShape=2\r\n"), 0u);
+    EXPECT_NE(saved.find("[Solids]\r\nAll=2\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("[Solid4]\r\nDepth=4\r\n"), std::string::npos);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    EXPECT_EQ(gSolidCount, 2);
+}
+
+struct Damage {
+    const char* text;
+    const char* named; // section and key the message must name
+};
+
+TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
+{
+    const Damage cases[] = {
+        {"[Solids]\r\nAll=1\r\n[Solid0]\r\nWidth=abc\r\n", "section [Solid0], key \"Width\""},
+        {"[Solids]\r\nAll=1\r\n[Solid0]\r\nDepth=\r\n", "section [Solid0], key \"Depth\""},
+        {"[Beams]\r\nAll=-1\r\n", "section [Beams], key \"All\""},
+        {"[Solids]\r\nAll=70000\r\n", "section [Solids], key \"All\""},
+        {"[Bars]\r\nAll=1\r\n[Bar0]\r\nNumber=40000\r\n", "section [Bar0], key \"Number\""},
+        {"[Beams]\r\nAll=1\r\n[Beam0]\r\nHalfSpanFiberNumber=-32769\r\n", "section [Beam0], key \"HalfSpanFiberNumber\""},
+        // a good first kind does not reach the model before a later one fails
+        {"[Beams]\r\nAll=1\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",
+         "section [AxialForce0], key \"Force\""},
+    };
+    load();
+    const std::string good = project("good.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(good));
+    const std::string goodCaption = caption();
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.text);
+        gSaved = false;
+        const std::string bad = project("bad.inp", d.text);
+        host.expectMessage(std::string("Can't read ") + bad + ": " + d.named);
+        EXPECT_FALSE(frame->fncReadInputFile(bad));
+        EXPECT_EQ(gBeamCount, 1);
+        EXPECT_EQ(gSolidCount, 2);
+        EXPECT_EQ(gAxialForceCount, 0);
+        EXPECT_EQ(gBeams[0].Span, 6000);
+        EXPECT_EQ(gProjectFile, good);
+        EXPECT_FALSE(gSaved);
+        EXPECT_EQ(caption(), goodCaption);
+        bool listed = false;
+        for (QAction* a : frame->mnuFileRecentPath)
+            listed = listed || a->text().toStdString() == good;
+        EXPECT_TRUE(listed);
+        for (QAction* a : frame->mnuFileRecentPath)
+            EXPECT_NE(a->text().toStdString(), bad);
+    }
+}
+
+TEST_F(Project, MissingFileIsReportedAndLeavesTheRecentList)
+{
+    load();
+    const std::string path = project("gone.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    std::filesystem::remove(path);
+    host.expectMessage("Can't open " + path, tavo::mb::OK, tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(frame->fncReadInputFile(path));
+    for (QAction* a : frame->mnuFileRecentPath)
+        EXPECT_NE(a->text().toStdString(), path);
+    EXPECT_EQ(gSolidCount, 2);
+    // A folder is no project file.
+    host.expectMessage("Can't open " + winDir.path(), tavo::mb::OK, tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(frame->fncReadInputFile(winDir.path()));
+}
+
+TEST_F(Project, FailedSaveLeavesTheProjectUnsaved)
+{
+    load();
+    const std::string good = project("good.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(good));
+    const std::string before = caption();
+    gSaved = false;
+    const std::string nowhere = winDir.file("no-such-folder/x.inp");
+    host.expectMessage("Can't save " + nowhere + ": No such file or directory.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(frame->fncWriteInputFile(nowhere));
+    EXPECT_FALSE(gSaved);
+    EXPECT_EQ(gProjectFile, good);
+    EXPECT_EQ(caption(), before);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+    // The next read of the real file is not disturbed by what stayed unwritten.
+    ASSERT_TRUE(frame->fncReadInputFile(good));
+    EXPECT_EQ(gSolidCount, 2);
+}
+
+TEST_F(Project, CaptionShowsTheCompactPath)
+{
+    load();
+    EXPECT_EQ(caption(), "Tavo - (New File)");
+    const std::string dir = winDir.file("a-rather-long-folder-name/and-another-one");
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/project.inp";
+    ASSERT_TRUE(frame->fncWriteInputFile(path));
+    const std::string c = caption();
+    EXPECT_EQ(c.rfind("Tavo - /", 0), 0u) << c;
+    EXPECT_NE(c.find("..."), std::string::npos) << c;
+    EXPECT_EQ(c.substr(c.size() - 12), "/project.inp");
+}
+
+} // namespace

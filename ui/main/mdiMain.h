@@ -1,0 +1,185 @@
+#pragma once
+// The program's multiple-document frame: menus, toolbar with the curvature-step box, status bar,
+// the project and window commands, and the engine's way to the result windows (Front).
+#include "engine/front.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+
+namespace tavo {
+class FlexGrid;
+class Chart;
+} // namespace tavo
+
+// The toolbar's buttons by key, in their order from left to right; "Step" holds Combo1.
+inline constexpr std::array<const char*, 19> kToolbarKeys = {
+    "New",   "Open", "Save",  "Print", "Start", "Pause",  "End",         "Step",  "Cut",   "Copy",
+    "Paste", "Beam", "Solid", "Bar",   "Tendon", "Axial Force", "Chart", "Figure", "Option"};
+
+// The status bar's panels by key, from left to right.
+inline constexpr std::array<const char*, 10> kPanelKeys = {
+    "Beam Top", "Beam Bottom", "Status", "Count", "Max. Iteration", "Mu",
+    "Space1",   "NumLock",     "Date",   "Time"};
+
+class mdiMain : public QMainWindow, public Front {
+    Q_OBJECT
+public:
+    explicit mdiMain(QWidget* parent = nullptr);
+    ~mdiMain() override;
+
+    // Shows the frame; the first showing runs the load step (command-line files included).
+    void Show();
+
+    // ---- the frame's life
+    void MDIForm_Load();
+    // True keeps the program running (the Cancel of the closing question).
+    bool MDIForm_QueryUnload();
+    void MDIForm_Resize();
+    void MDIForm_Unload();
+    void mnuFileExit_Click();
+    // Files dropped on the frame, as local paths.
+    void MDIForm_OLEDragDrop(const std::vector<std::string>& files);
+
+    // ---- commands
+    void mnuFileManage_Click(int Index);
+    void mnuFilePrint_Click(int Index);
+    void mnuFileJob_Click(int Index);
+    void mnuFileRecentPath_Click(int Index);
+    void mnuEditEdit_Click(int Index);
+    void mnuEditGrid_Click(int Index);
+    void mnuObjectSetting_Click(int Index);
+    void mnuObjectSetDefault_Click();
+    void mnuObjectChart_Click();
+    void mnuObjectFigure_Click();
+    void mnuObjectSectionParameter_Click();
+    void mnuToolBar_Click(int Index);
+    void mnuToolResize_Click();
+    void mnuToolOption_Click();
+    void mnuWindowArrange_Click(int Index);
+    void mnuWindowAll_Click(int Index);
+    void mnuHelpHelp_Click(int Index);
+    void mnuHelpAbout_Click();
+    void Timer1_Timer();
+    void Toolbar1_ButtonClick(const std::string& key);
+    void Picture1_Click() {}
+
+    // ---- procedures of the frame
+    void fncNewProject();
+    void fncUpdateCommands();
+    bool fncReadInputFile(const std::string& path);
+    bool fncWriteInputFile(const std::string& path);
+
+    // The job that Start runs; the job procedure is installed here. Without one Start only moves
+    // the job state through running to ended.
+    void setJobProcedure(std::function<void()> job) { jobProcedure_ = std::move(job); }
+
+    // ---- controls, by their names
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QToolBar* Toolbar1() const { return toolbar_; }
+    QStatusBar* StatusBar1() const { return statusBar_; }
+    QComboBox* Combo1() const { return combo1_; }
+    // The toolbar button with `key`; error 51 for any other key.
+    QAction* button(const std::string& key) const;
+    QLabel* panel(const std::string& key) const;
+
+    std::array<QAction*, 4> mnuFileManage{};
+    std::array<QAction*, 2> mnuFilePrint{};
+    std::array<QAction*, 3> mnuFileJob{};
+    QAction* mnuFileRecentPathSepa = nullptr;
+    std::array<QAction*, 5> mnuFileRecentPath{};
+    QAction* mnuFileExit = nullptr;
+    std::array<QAction*, 5> mnuEditEdit{};
+    std::array<QAction*, 3> mnuEditGrid{};
+    std::array<QAction*, 5> mnuObjectSetting{};
+    QAction* mnuObjectSetDefault = nullptr;
+    QAction* mnuObjectChart = nullptr;
+    QAction* mnuObjectFigure = nullptr;
+    QAction* mnuObjectSectionParameter = nullptr;
+    std::array<QAction*, 2> mnuToolBar{};
+    QAction* mnuToolResize = nullptr;
+    QAction* mnuToolOption = nullptr;
+    std::array<QAction*, 5> mnuWindowArrange{};
+    std::array<QAction*, 3> mnuWindowAll{};
+    std::array<QAction*, 2> mnuHelpHelp{};
+    QAction* mnuHelpAbout = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuObject = nullptr;
+    QMenu* mnuTool = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* mnuHelp = nullptr;
+
+    // Version caption: title & " Ver." & major & "." & minor & " Rev." & revision.
+    static std::string versionCaption();
+
+    // ---- Front
+    void setPanelText(const std::string& key, const std::string& text) override;
+    std::string panelText(const std::string& key) const override;
+    void setPausedLook(bool paused) override;
+    bool pausedLook() const override;
+    std::string stepBoxText() const override;
+    void setStepBoxText(const std::string& text) override;
+    void processEvents() override;
+    void waitForEvents() override;
+    tavo::FlexGrid& tableGrid(int slot) override;
+    tavo::Chart& chart(int slot) override;
+    bool isTableLoaded(int slot) const override;
+    bool isChartLoaded(int slot) const override;
+    tavo::FlexGrid* findTableByCaption(const std::string& caption) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    QAction* item(QMenu* menu, const char* name, int index, const char* caption,
+                  std::function<void()> handler);
+    void setButtonEnabled(const char* key, const QAction* mirrored);
+    void setCaption(const std::string& text);
+    void setProjectCaption(const std::string& path);
+    bool askUnsaved(const char* what);
+    void runCommandLine();
+    void runStart();
+    void tile(bool stacked);
+    void arrangeIcons();
+    std::vector<QMdiSubWindow*> loadedChildren() const;
+    void updateClock();
+
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    std::vector<std::pair<std::string, QAction*>> buttons_;
+    std::vector<std::pair<std::string, QLabel*>> panels_;
+    QTimer* timer1_ = nullptr;
+    QTimer* clock_ = nullptr;
+    std::function<void()> jobProcedure_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool restoringPlacement_ = false;
+    bool closeConfirmed_ = false; // the closing question was answered while a job ended
+    bool closeAfterJob_ = false;
+};

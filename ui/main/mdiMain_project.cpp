@@ -1,0 +1,293 @@
+// Project commands of the frame: new, open, save, recent paths, dropped files, the command line,
+// and the project file's reader and writer as the frame uses them.
+#include "ui/main/mdiMain.h"
+
+#include "engine/modMain/model.h"
+#include "platform/core/error51.h"
+#include "platform/core/host.h"
+#include "platform/core/system.h"
+#include "services/modUtil/modUtil.h"
+#include "tavo_version.h"
+#include "ui/main/command_line.h"
+#include "ui/main/frame_services.h"
+#include "ui/main/guard.h"
+#include "ui/main/project_file.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kTitle = TAVO_APP_TITLE;
+constexpr const char* kFilter = "Input Files (*.inp)|*.inp|All Files (*.*)|*.*|";
+
+// The hourglass over the frame for the length of a read or write.
+struct BusyPointer {
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+
+void notice(const std::string& text)
+{
+    tavo::host().messageBox(text, tavo::mb::OKOnly | tavo::mb::Information, kTitle);
+}
+
+template <class R>
+void emptyTable()
+{
+    modelCount<R>() = 0;
+    modelTable<R>().assign(2, R{});
+}
+
+bool isFolder(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+} // namespace
+
+void mdiMain::fncNewProject()
+{
+    setPanelText("Status", "Waiting");
+    gJobState = JobIdle;
+    fncUpdateCommands();
+    gProjectFile.clear();
+    gBatch = false;
+    gSaved = true;
+    gFormIndex = -1;
+    gMediaPath = tavo::fncUtilGetRegString(tavo::HKEY_LOCAL_MACHINE,
+                                           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "MediaPath");
+    if (gMediaPath.empty() || gMediaPath.back() != '/')
+        gMediaPath += '/';
+    emptyTable<Beam>();
+    emptyTable<Solid>();
+    emptyTable<Bar>();
+    emptyTable<Tendon>();
+    emptyTable<AxialForce>();
+    setCaption(std::string(kTitle) + " - " + "(New File)");
+}
+
+bool mdiMain::fncReadInputFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
+        notice("Can't open " + path);
+        frameRemoveRecentPath(this, path);
+        return false;
+    }
+    ProjectTables tables;
+    std::string failure;
+    bool ok;
+    {
+        BusyPointer busy;
+        ok = readProjectTables(path, tables, failure);
+    }
+    if (!ok) {
+        notice("Can't read " + path + ": " + failure + ".");
+        return false;
+    }
+    frameAddRecentPath(this, path);
+    setProjectCaption(path);
+    gProjectFile = path;
+    gSaved = true;
+    installProjectTables(std::move(tables));
+    return true;
+}
+
+bool mdiMain::fncWriteInputFile(const std::string& path)
+{
+    std::string reason;
+    bool ok;
+    {
+        BusyPointer busy;
+        ok = writeProjectTables(path, reason);
+    }
+    if (!ok) {
+        notice("Can't save " + path + ": " + reason + ".");
+        return false;
+    }
+    frameAddRecentPath(this, path);
+    setProjectCaption(path);
+    gProjectFile = path;
+    gSaved = true;
+    return true;
+}
+
+bool mdiMain::askUnsaved(const char* what)
+{
+    if (gSaved)
+        return true;
+    const int answer = tavo::host().messageBox(
+        std::string("Object(s) have not been saved.  ") + what + " a file ?",
+        tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2, kTitle);
+    return answer == tavo::mb::Yes;
+}
+
+void mdiMain::mnuFileManage_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        if (!askUnsaved("Create"))
+            return;
+        mnuWindowAll_Click(2);
+        fncNewProject();
+        return;
+    case 1: {
+        if (!askUnsaved("Open"))
+            return;
+        mnuWindowAll_Click(2);
+        tavo::FileDialogRequest req;
+        req.title = std::string(kTitle) + " - Open";
+        req.filter = kFilter;
+        req.filterIndex = 1;
+        req.defaultExt = "inp";
+        req.fileName = "*.inp";
+        req.multiSelect = true;
+        req.fileMustExist = false;
+        const tavo::FileDialogResult chosen = tavo::host().openFileDialog(req);
+        if (chosen.cancelled || chosen.files.empty())
+            return;
+        const size_t n = chosen.files.size();
+        gBatch = n > 1;
+        if (n == 1) {
+            fncReadInputFile(chosen.files[0]);
+            return;
+        }
+        for (size_t i = n; i-- > 0 && !closeAfterJob_;) {
+            if (fncReadInputFile(chosen.files[i]))
+                runStart();
+        }
+        return;
+    }
+    case 2:
+        if (gProjectFile.empty()) {
+            mnuFileManage_Click(3);
+            return;
+        }
+        mnuWindowAll_Click(2);
+        fncWriteInputFile(gProjectFile);
+        return;
+    case 3: {
+        tavo::FileDialogRequest req;
+        req.title = std::string(kTitle) + " - Save As";
+        req.filter = kFilter;
+        req.filterIndex = 1;
+        req.defaultExt = "inp";
+        req.fileName = gProjectFile;
+        req.overwritePrompt = true;
+        const tavo::FileDialogResult chosen = tavo::host().saveFileDialog(req);
+        if (chosen.cancelled || chosen.files.empty())
+            return;
+        mnuWindowAll_Click(2);
+        fncWriteInputFile(chosen.files[0]);
+        return;
+    }
+    default:
+        tavo::raiseError51("mnuFileManage index " + std::to_string(Index));
+    }
+}
+
+void mdiMain::mnuFileRecentPath_Click(int Index)
+{
+    if (Index < 0 || Index > 4)
+        tavo::raiseError51("mnuFileRecentPath index " + std::to_string(Index));
+    if (!askUnsaved("Open"))
+        return;
+    mnuWindowAll_Click(2);
+    fncReadInputFile(frameRecentPath(Index));
+}
+
+void mdiMain::MDIForm_OLEDragDrop(const std::vector<std::string>& files)
+{
+    if (files.empty())
+        return;
+    if (gJobState == JobRunning || gJobState == JobPaused) {
+        // No second job inside a running one.
+        tavo::host().beep();
+        return;
+    }
+    if (!askUnsaved("Open"))
+        return;
+    gBatch = files.size() > 1;
+    mnuWindowAll_Click(2);
+    for (const std::string& f : files) {
+        if (closeAfterJob_)
+            break;
+        if (isFolder(f))
+            continue;
+        if (fncReadInputFile(f))
+            runStart();
+    }
+}
+
+void mdiMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void mdiMain::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    }
+    event->acceptProposedAction();
+    runGuarded("MDIForm_OLEDragDrop", [this, &files] { MDIForm_OLEDragDrop(files); });
+}
+
+void mdiMain::runCommandLine()
+{
+    const CommandLine cl = splitCommandLine(tavo::commandArgs());
+    for (const std::string& c : cl.ignoredOptions)
+        notice("Option \"" + c + "\" ignored.");
+    if (cl.files.empty())
+        return;
+    gBatch = cl.files.size() >= 2;
+    for (const std::string& f : cl.files) {
+        if (closeAfterJob_ || !fncReadInputFile(f))
+            break;
+        runStart();
+    }
+}
+
+// Start for one file of a list: an error in one job is reported and the next file follows.
+void mdiMain::runStart()
+{
+    runGuarded("mnuFileJob_Click", [this] { mnuFileJob_Click(0); });
+}
+
+void mdiMain::mnuFileJob_Click(int Index)
+{
+    if (Index < 0 || Index > 3)
+        tavo::raiseError51("mnuFileJob index " + std::to_string(Index));
+    if (Index != 0)
+        return; // Pause and End act on the job procedure, which is not installed yet.
+    auto finish = [this] {
+        setPanelText("Status", "Waiting");
+        gJobState = JobEnded;
+        fncUpdateCommands();
+        if (closeAfterJob_)
+            QTimer::singleShot(0, this, [this] { close(); });
+    };
+    setPanelText("Status", "Start");
+    gJobState = JobRunning;
+    fncUpdateCommands();
+    try {
+        if (jobProcedure_)
+            jobProcedure_();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}

@@ -1,0 +1,181 @@
+// Window and tool commands of the frame, the clipboard watch and the toolbar dispatch, and the
+// commands whose windows and dialogs come with their own parts of the program.
+#include "ui/main/mdiMain.h"
+
+#include "engine/modMain/model.h"
+#include "platform/core/error51.h"
+#include "platform/core/host.h"
+#include "services/modUtil/modUtil.h"
+#include "ui/main/frame_services.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+void checkIndex(const char* what, int index, int last)
+{
+    if (index < 0 || index > last)
+        tavo::raiseError51(std::string(what) + " index " + std::to_string(index));
+}
+
+} // namespace
+
+std::vector<QMdiSubWindow*> mdiMain::loadedChildren() const
+{
+    std::vector<QMdiSubWindow*> out;
+    for (QMdiSubWindow* w : mdiArea_->subWindowList())
+        if (!w->isHidden())
+            out.push_back(w);
+    return out;
+}
+
+void mdiMain::tile(bool stacked)
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : loadedChildren())
+        if (!w->isMinimized())
+            windows.push_back(w);
+    if (windows.empty())
+        return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int n = static_cast<int>(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[static_cast<size_t>(i)];
+        if (w->isMaximized())
+            w->showNormal();
+        if (stacked) {
+            const int top = area.height() * i / n, bottom = area.height() * (i + 1) / n;
+            w->setGeometry(0, top, area.width(), bottom - top);
+        } else {
+            const int left = area.width() * i / n, right = area.width() * (i + 1) / n;
+            w->setGeometry(left, 0, right - left, area.height());
+        }
+    }
+}
+
+void mdiMain::arrangeIcons()
+{
+    const QRect area = mdiArea_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* w : loadedChildren()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize s = w->size();
+        w->move(x, area.height() - s.height());
+        x += s.width();
+    }
+}
+
+void mdiMain::mnuWindowArrange_Click(int Index)
+{
+    checkIndex("mnuWindowArrange", Index, 4);
+    switch (Index) {
+    case 0: mdiArea_->cascadeSubWindows(); break;
+    case 1: tile(true); break;
+    case 2: tile(false); break;
+    case 3: break;
+    case 4: arrangeIcons(); break;
+    }
+}
+
+void mdiMain::mnuWindowAll_Click(int Index)
+{
+    checkIndex("mnuWindowAll", Index, 2);
+    if (Index == 2) {
+        // Each child runs its own unload step (a grid stores its rows) as it closes.
+        const size_t n = loadedChildren().size();
+        for (size_t k = 0; k < n; ++k) {
+            QMdiSubWindow* w = mdiArea_->activeSubWindow();
+            if (!w || w->isHidden()) {
+                const std::vector<QMdiSubWindow*> left = loadedChildren();
+                if (left.empty())
+                    break;
+                w = left.front();
+            }
+            w->close();
+        }
+    } else {
+        for (QMdiSubWindow* w : loadedChildren()) {
+            if (Index == 0)
+                w->showMinimized();
+            else
+                w->showNormal();
+        }
+        arrangeIcons();
+    }
+    processEvents();
+}
+
+void mdiMain::mnuToolBar_Click(int Index)
+{
+    checkIndex("mnuToolBar", Index, 1);
+    QAction* a = mnuToolBar[static_cast<size_t>(Index)];
+    a->setChecked(!a->isChecked());
+    if (Index == 0)
+        toolbar_->setVisible(a->isChecked());
+    else
+        statusBar_->setVisible(a->isChecked());
+    tavo::fncUtilWriteProfileString("Tool", Index == 0 ? "Toolbar" : "StatusBar",
+                                    a->isChecked() ? "-1" : "0", fncMainSettingsFile());
+}
+
+void mdiMain::mnuToolResize_Click()
+{
+    mnuToolResize->setChecked(!mnuToolResize->isChecked());
+    const std::string ini = fncMainSettingsFile();
+    tavo::fncUtilWriteProfileString("Tool", "Resize", mnuToolResize->isChecked() ? "-1" : "0", ini);
+    if (!mnuToolResize->isChecked())
+        frameSavePlacement(this, ini);
+}
+
+void mdiMain::Timer1_Timer()
+{
+    if (!mnuEditEdit[0]->isEnabled())
+        return;
+    mnuEditEdit[2]->setEnabled(tavo::host().clipboardHasText());
+    setButtonEnabled("Paste", mnuEditEdit[2]);
+}
+
+void mdiMain::Toolbar1_ButtonClick(const std::string& key)
+{
+    if (key == "New") mnuFileManage_Click(0);
+    else if (key == "Open") mnuFileManage_Click(1);
+    else if (key == "Save") mnuFileManage_Click(2);
+    else if (key == "Print") mnuFilePrint_Click(2);
+    else if (key == "Start") mnuFileJob_Click(0);
+    else if (key == "Pause") mnuFileJob_Click(3);
+    else if (key == "End") mnuFileJob_Click(2);
+    else if (key == "Cut") mnuEditEdit_Click(0);
+    else if (key == "Copy") mnuEditEdit_Click(1);
+    else if (key == "Paste") mnuEditEdit_Click(2);
+    else if (key == "Beam") mnuObjectSetting_Click(0);
+    else if (key == "Solid") mnuObjectSetting_Click(1);
+    else if (key == "Bar") mnuObjectSetting_Click(2);
+    else if (key == "Tendon") mnuObjectSetting_Click(3);
+    else if (key == "Axial Force") mnuObjectSetting_Click(4);
+    else if (key == "Chart") mnuObjectChart_Click();
+    else if (key == "Figure") mnuObjectFigure_Click();
+    else if (key == "Option") mnuToolOption_Click();
+    else tavo::raiseError51("toolbar button \"" + key + "\"");
+}
+
+// The commands below act through windows and dialogs that come with their own parts of the
+// program; until those are in place they check their index and do nothing.
+
+void mdiMain::mnuFilePrint_Click(int Index) { checkIndex("mnuFilePrint", Index, 2); }
+void mdiMain::mnuEditEdit_Click(int Index) { checkIndex("mnuEditEdit", Index, 4); }
+void mdiMain::mnuEditGrid_Click(int Index) { checkIndex("mnuEditGrid", Index, 2); }
+void mdiMain::mnuObjectSetting_Click(int Index) { checkIndex("mnuObjectSetting", Index, 4); }
+void mdiMain::mnuObjectSetDefault_Click() {}
+void mdiMain::mnuObjectChart_Click() {}
+void mdiMain::mnuObjectFigure_Click() {}
+void mdiMain::mnuObjectSectionParameter_Click() {}
+void mdiMain::mnuToolOption_Click() {}
+void mdiMain::mnuHelpHelp_Click(int Index) { checkIndex("mnuHelpHelp", Index, 1); }
+void mdiMain::mnuHelpAbout_Click() {}
