@@ -60,7 +60,7 @@ QPen makePen(const ChartPen& p, const QColor& autoColor, const Units& u)
     pen.setStyle(qpenStyle(p.style));
     pen.setWidthF(u.penWidth(p.width));
     pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);
     return pen;
 }
 
@@ -321,9 +321,9 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
                             flush();
                             line << a;
                         }
-                        // Points closer than a quarter pixel add nothing to the picture.
+                        // Points within half a pixel of the last one drawn add nothing to the picture.
                         const QPointF d = b - line.back();
-                        if (b != pt || std::abs(d.x()) + std::abs(d.y()) >= 0.25) line << b;
+                        if (b != pt || std::abs(d.x()) + std::abs(d.y()) >= 0.5) line << b;
                         open = b == pt;
                     } else {
                         flush();
