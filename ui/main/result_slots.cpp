@@ -2,27 +2,74 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
+#include "ui/main/mdiMain.h"
+#include "ui/results/frmChart.h"
+#include "ui/results/frmTable.h"
+
+#include <QMdiArea>
+#include <QPointer>
+
+#include <array>
 
 namespace {
-void checkSlot(int slot, int count, const char* what)
+
+std::array<QPointer<frmTable>, gTablesSlotCount> gTables;
+std::array<QPointer<frmChart>, gChartsSlotCount> gCharts;
+
+template <class W, size_t N>
+QPointer<W>& slotOf(std::array<QPointer<W>, N>& windows, int slot, const char* what)
 {
-    if (slot < 0 || slot >= count)
+    if (slot < 0 || slot >= static_cast<int>(N))
         tavo::raiseError51(std::string(what) + " slot " + std::to_string(slot));
+    return windows[static_cast<size_t>(slot)];
 }
+
+template <class W>
+bool loaded(const QPointer<W>& w)
+{
+    return w && w->isLoaded() && !w->isUnloaded();
+}
+
+// A closed window deletes itself; using its slot again loads a new one.
+template <class W>
+W& use(QPointer<W>& slot, mdiMain* frame)
+{
+    if (slot && !slot->isUnloaded())
+        return *slot;
+    auto* w = new W(frame);
+    frame->mdiArea()->addSubWindow(w);
+    slot = w;
+    try {
+        w->Form_Load();
+    } catch (...) {
+        slot = nullptr;
+        delete w;
+        throw;
+    }
+    w->show();
+    return *w;
+}
+
 } // namespace
 
-tavo::FlexGrid& resultTableGrid(mdiMain*, int slot)
+tavo::FlexGrid& resultTableGrid(mdiMain* frame, int slot)
 {
-    checkSlot(slot, gTablesSlotCount, "table");
-    tavo::raiseError51("no table window for slot " + std::to_string(slot));
+    return use(slotOf(gTables, slot, "table"), frame).MSFlexGrid1();
 }
 
-tavo::Chart& resultChart(mdiMain*, int slot)
+tavo::Chart& resultChart(mdiMain* frame, int slot)
 {
-    checkSlot(slot, gChartsSlotCount, "chart");
-    tavo::raiseError51("no chart window for slot " + std::to_string(slot));
+    return use(slotOf(gCharts, slot, "chart"), frame).MSChart1();
 }
 
-bool resultTableLoaded(int) { return false; }
-bool resultChartLoaded(int) { return false; }
-tavo::FlexGrid* resultTableByCaption(const std::string&) { return nullptr; }
+bool resultTableLoaded(int slot) { return loaded(slotOf(gTables, slot, "table")); }
+
+bool resultChartLoaded(int slot) { return loaded(slotOf(gCharts, slot, "chart")); }
+
+tavo::FlexGrid* resultTableByCaption(const std::string& caption)
+{
+    for (QPointer<frmTable>& t : gTables)
+        if (loaded(t) && t->Caption() == caption)
+            return &t->MSFlexGrid1();
+    return nullptr;
+}

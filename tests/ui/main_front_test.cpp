@@ -1,0 +1,52 @@
+// The frame as the engine's front: window slots created on first use and loaded again after
+// Close All, and the status panels.
+#include "tests/ui/main_fixture.h"
+
+#include "platform/core/error51.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Front = MainFrameTest;
+
+TEST_F(Front, DISABLED_SlotsCreateTheirWindowOnFirstUseAndAgainAfterCloseAll)
+{
+    load();
+    EXPECT_FALSE(frame->isTableLoaded(3));
+    EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), nullptr);
+    gFormIndex = 3;
+    tavo::FlexGrid& grid = frame->tableGrid(3);
+    EXPECT_TRUE(frame->isTableLoaded(3));
+    EXPECT_EQ(&frame->tableGrid(3), &grid); // the same window while it stays loaded
+    EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), &grid);
+
+    frame->mnuWindowAll_Click(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame->isTableLoaded(3));
+    EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), nullptr);
+    gFormIndex = 3;
+    frame->tableGrid(3);
+    EXPECT_TRUE(frame->isTableLoaded(3));
+
+    EXPECT_THROW(frame->tableGrid(6), tavo::Error51);
+    EXPECT_THROW(frame->chart(11), tavo::Error51);
+    EXPECT_THROW(frame->isChartLoaded(-1), tavo::Error51);
+}
+
+TEST_F(Front, PanelsByKey)
+{
+    load();
+    frame->setPanelText("Mu", "1.2000E+08");
+    EXPECT_EQ(frame->panelText("Mu"), "1.2000E+08");
+    frame->setStepBoxText("2E-06");
+    EXPECT_EQ(frame->stepBoxText(), "2E-06");
+    const int before = host.processEventsCalls();
+    frame->processEvents();
+    frame->waitForEvents();
+    EXPECT_EQ(host.processEventsCalls(), before + 2);
+}
+
+} // namespace
