@@ -1,0 +1,912 @@
+#include "platform/qt/flexgridview.h"
+
+#include "platform/core/numtext.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/twips.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+
+namespace tavo {
+
+int vbKeyCode(int key)
+{
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 48 + (key - Qt::Key_0);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return 65 + (key - Qt::Key_A);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return vbKey::F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return vbKey::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKey::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKey::Return;
+    case Qt::Key_Shift: return vbKey::Shift;
+    case Qt::Key_Control: return vbKey::Control;
+    case Qt::Key_Alt: return vbKey::Menu;
+    case Qt::Key_Escape: return vbKey::Escape;
+    case Qt::Key_Space: return vbKey::Space;
+    case Qt::Key_PageUp: return vbKey::PageUp;
+    case Qt::Key_PageDown: return vbKey::PageDown;
+    case Qt::Key_End: return vbKey::End;
+    case Qt::Key_Home: return vbKey::Home;
+    case Qt::Key_Left: return vbKey::Left;
+    case Qt::Key_Up: return vbKey::Up;
+    case Qt::Key_Right: return vbKey::Right;
+    case Qt::Key_Down: return vbKey::Down;
+    case Qt::Key_Insert: return vbKey::Insert;
+    case Qt::Key_Delete: return vbKey::Delete;
+    default: return 0;
+    }
+}
+
+int vbShiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? vbShift::Shift : 0) | (m & Qt::ControlModifier ? vbShift::Ctrl : 0) |
+           (m & Qt::AltModifier ? vbShift::Alt : 0);
+}
+
+namespace {
+
+Qt::Alignment alignmentOf(int code, const std::string& text)
+{
+    switch (code) {
+    case flexAlign::LeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlign::LeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlign::LeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlign::CenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlign::CenterCenter: return Qt::AlignCenter;
+    case flexAlign::CenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlign::RightTop: return Qt::AlignRight | Qt::AlignTop;
+    case flexAlign::RightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlign::RightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: return (isNumeric(text) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+}
+
+QColor qcolor(Color c) { return QColor(c.red, c.green, c.blue); }
+
+// A header whose thickness is what the model says, not what its texts would like.
+class FixedHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    int thickness = 0;
+    QSize sizeHint() const override
+    {
+        return orientation() == Qt::Vertical ? QSize(thickness, 0) : QSize(0, thickness);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+class FlexGridTableModel : public QAbstractTableModel {
+public:
+    FlexGridTableModel(FlexGrid& g, QWidget* view) : QAbstractTableModel(view), g_(g), view_(view)
+    {
+        counts();
+    }
+
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : cols_; }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+
+    QVariant data(const QModelIndex& idx, int role) const override
+    {
+        const int r = idx.row() + g_.FixedRows(), c = idx.column() + g_.FixedCols();
+        if (r >= g_.Rows() || c >= g_.Cols())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole: return toQString(g_.TextMatrix(r, c));
+        case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(g_.ColAlignment(c), g_.TextMatrix(r, c)));
+        case Qt::BackgroundRole:
+            if (highlighted(r, c))
+                return view_->palette().brush(QPalette::Highlight);
+            if (Color b = g_.cellBackColor(r, c); !b.automatic)
+                return QBrush(qcolor(b));
+            return {};
+        case Qt::ForegroundRole:
+            if (highlighted(r, c))
+                return view_->palette().brush(QPalette::HighlightedText);
+            return {};
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        const bool across = o == Qt::Horizontal;
+        const int n = across ? g_.FixedRows() : g_.FixedCols();
+        const int other = section + (across ? g_.FixedCols() : g_.FixedRows());
+        if (other >= (across ? g_.Cols() : g_.Rows()) || n == 0)
+            return {};
+        auto at = [&](int k) -> const std::string& { return across ? g_.TextMatrix(k, other) : g_.TextMatrix(other, k); };
+        switch (role) {
+        case Qt::DisplayRole: {
+            QStringList parts;
+            for (int k = 0; k < n; ++k)
+                parts.append(toQString(at(k)));
+            return parts.join(across ? QLatin1Char('\n') : QLatin1Char(' '));
+        }
+        case Qt::TextAlignmentRole: {
+            const int col = across ? other : 0;
+            return QVariant::fromValue(alignmentOf(g_.ColAlignment(col), at(n - 1)));
+        }
+        case Qt::BackgroundRole: {
+            const Color b = across ? g_.cellBackColor(0, other) : g_.cellBackColor(other, 0);
+            return b.automatic ? QVariant() : QVariant(QBrush(qcolor(b)));
+        }
+        default: return {};
+        }
+    }
+
+    bool highlighted(int r, int c) const
+    {
+        return !g_.isSingleCell() && g_.selection().contains(r, c) && !(r == g_.Row() && c == g_.Col());
+    }
+
+    void resetAll()
+    {
+        beginResetModel();
+        counts();
+        endResetModel();
+    }
+    void inserted(Qt::Orientation o, int first, int count)
+    {
+        if (o == Qt::Vertical) {
+            beginInsertRows({}, first, first + count - 1);
+            counts();
+            endInsertRows();
+        } else {
+            beginInsertColumns({}, first, first + count - 1);
+            counts();
+            endInsertColumns();
+        }
+    }
+    void removed(Qt::Orientation o, int first, int count)
+    {
+        if (o == Qt::Vertical) {
+            beginRemoveRows({}, first, first + count - 1);
+            counts();
+            endRemoveRows();
+        } else {
+            beginRemoveColumns({}, first, first + count - 1);
+            counts();
+            endRemoveColumns();
+        }
+    }
+    void changed(int r1, int c1, int r2, int c2) { emit dataChanged(index(r1, c1), index(r2, c2)); }
+    void headerChanged(Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); }
+
+private:
+    void counts()
+    {
+        rows_ = g_.Rows() - g_.FixedRows();
+        cols_ = g_.Cols() - g_.FixedCols();
+    }
+    FlexGrid& g_;
+    QWidget* view_;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+FlexGridView::FlexGridView(QWidget* parent)
+    : QTableView(parent), own_(std::make_unique<FlexGrid>()), grid_(own_.get())
+{
+    init();
+}
+
+FlexGridView::FlexGridView(FlexGrid& grid, QWidget* parent) : QTableView(parent), grid_(&grid) { init(); }
+
+FlexGridView::~FlexGridView()
+{
+    grid_->removeObserver(this);
+    // The model reads the grid while the view goes; let it go first.
+    setModel(nullptr);
+    delete model_;
+}
+
+void FlexGridView::init()
+{
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
+    model_ = new FlexGridTableModel(*grid_, this);
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setAutoScroll(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setMouseTracking(true);
+
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setMinimumSectionSize(1);
+        h->setSectionsClickable(false);
+        h->setHighlightSections(false);
+        h->viewport()->setMouseTracking(true);
+        h->viewport()->installEventFilter(this);
+    }
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setDefaultSectionSize(twipsToPixels(FlexGrid::kDefaultColWidth));
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(twipsToPixels(FlexGrid::kDefaultRowHeight));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int j, int, int size) {
+        if (syncing_)
+            return;
+        syncing_ = true;
+        grid_->setColWidth(j + grid_->FixedCols(), int(pixelsToTwips(size)));
+        syncing_ = false;
+    });
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->parentWidget() == this && b->metaObject()->className() == QByteArray("QTableCornerButton")) {
+            corner_ = b;
+            corner_->installEventFilter(this);
+        }
+    }
+
+    grid_->addObserver(this);
+    syncHeaders();
+    syncColumns();
+    syncRows();
+    syncScrollBars();
+    syncCurrent();
+    lastRow_ = grid_->Row();
+    lastCol_ = grid_->Col();
+}
+
+QString FlexGridView::fixedText(int row, int col) const
+{
+    if (row < 0 || col < 0 || row >= grid_->Rows() || col >= grid_->Cols())
+        return {};
+    return toQString(grid_->TextMatrix(row, col));
+}
+
+// ---- geometry in twips ----------------------------------------------------------------------
+
+double FlexGridView::Width() const { return pixelsToTwips(width()); }
+double FlexGridView::Height() const { return pixelsToTwips(height()); }
+
+namespace {
+template <class Size> double edge(int index, int fixed, int first, Size size)
+{
+    double p = 0;
+    if (index < fixed) {
+        for (int k = 0; k < index; ++k)
+            p += size(k);
+        return p;
+    }
+    for (int k = 0; k < fixed; ++k)
+        p += size(k);
+    if (index >= first) {
+        for (int k = first; k < index; ++k)
+            p += size(k);
+    } else {
+        for (int k = index; k < first; ++k)
+            p -= size(k);
+    }
+    return p;
+}
+} // namespace
+
+double FlexGridView::RowPos(int row) const
+{
+    return edge(row, grid_->FixedRows(), grid_->TopRow(), [this](int r) { return grid_->RowHeight(r); });
+}
+
+double FlexGridView::ColPos(int col) const
+{
+    return edge(col, grid_->FixedCols(), grid_->LeftCol(), [this](int c) { return grid_->ColWidth(c); });
+}
+
+bool FlexGridView::RowIsVisible(int row) const
+{
+    if (row < grid_->FixedRows())
+        return true;
+    if (row < grid_->TopRow())
+        return false;
+    const double client = pixelsToTwips(viewport()->height() + (horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0));
+    double p = 0;
+    for (int k = 0; k < grid_->FixedRows(); ++k)
+        p += grid_->RowHeight(k);
+    for (int k = grid_->TopRow(); k < row && p <= client; ++k)
+        p += grid_->RowHeight(k);
+    return p + grid_->RowHeight(row) <= client;
+}
+
+bool FlexGridView::ColIsVisible(int col) const
+{
+    if (col < grid_->FixedCols())
+        return true;
+    if (col < grid_->LeftCol())
+        return false;
+    const double client = pixelsToTwips(viewport()->width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0));
+    double p = 0;
+    for (int k = 0; k < grid_->FixedCols(); ++k)
+        p += grid_->ColWidth(k);
+    for (int k = grid_->LeftCol(); k < col && p <= client; ++k)
+        p += grid_->ColWidth(k);
+    return p + grid_->ColWidth(col) <= client;
+}
+
+// ---- picture --------------------------------------------------------------------------------
+
+double FlexGridView::pictureWidth() const
+{
+    double w = 0;
+    for (int c = 0; c < grid_->FixedCols(); ++c)
+        w += grid_->ColWidth(c);
+    for (int c = std::max(grid_->LeftCol(), grid_->FixedCols()); c < grid_->Cols(); ++c)
+        w += grid_->ColWidth(c);
+    return w;
+}
+
+double FlexGridView::pictureHeight() const
+{
+    double h = 0;
+    for (int r = 0; r < grid_->FixedRows(); ++r)
+        h += grid_->RowHeight(r);
+    for (int r = std::max(grid_->TopRow(), grid_->FixedRows()); r < grid_->Rows(); ++r)
+        h += grid_->RowHeight(r);
+    return h;
+}
+
+void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeight) const
+{
+    const FlexGrid& g = *grid_;
+    auto shown = [](int fixed, int first, int count, double limit, auto size) {
+        std::vector<std::pair<int, double>> list; // index, start
+        double at = 0;
+        for (int k = 0; k < count && at < limit; ++k) {
+            if (k >= fixed && k < first)
+                continue;
+            const int s = size(k);
+            if (s > 0) {
+                list.emplace_back(k, at);
+                at += s;
+            }
+        }
+        return list;
+    };
+    const auto rows = shown(g.FixedRows(), std::max(g.TopRow(), g.FixedRows()), g.Rows(), limitHeight,
+                            [&](int r) { return g.RowHeight(r); });
+    const auto cols = shown(g.FixedCols(), std::max(g.LeftCol(), g.FixedCols()), g.Cols(), limitWidth,
+                            [&](int c) { return g.ColWidth(c); });
+
+    p.save();
+    QFont f = font();
+    f.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()) * kTwipsPerPixel);
+    p.setFont(f);
+    const QColor fixedBack = palette().color(QPalette::Button);
+    QPen line(QColor(128, 128, 128));
+    line.setWidthF(7);
+    for (auto [r, y] : rows) {
+        const double h = g.RowHeight(r);
+        for (auto [c, x] : cols) {
+            const QRectF cell(x, y, g.ColWidth(c), h);
+            const Color b = g.cellBackColor(r, c);
+            const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+            p.fillRect(cell, !b.automatic ? qcolor(b) : fixed ? fixedBack : QColor(Qt::white));
+            p.setPen(line);
+            p.drawRect(cell);
+            const std::string& t = g.TextMatrix(r, c);
+            if (!t.empty()) {
+                p.setPen(Qt::black);
+                p.drawText(cell.adjusted(30, 0, -30, 0), int(alignmentOf(g.ColAlignment(c), t)), toQString(t));
+            }
+        }
+    }
+    p.restore();
+}
+
+// ---- model -> view --------------------------------------------------------------------------
+
+void FlexGridView::syncHeaders()
+{
+    auto* across = static_cast<FixedHeader*>(horizontalHeader());
+    auto* down = static_cast<FixedHeader*>(verticalHeader());
+    int h = 0, w = 0;
+    for (int r = 0; r < grid_->FixedRows(); ++r)
+        h += twipsToPixels(grid_->RowHeight(r));
+    for (int c = 0; c < grid_->FixedCols(); ++c)
+        w += twipsToPixels(grid_->ColWidth(c));
+    across->thickness = h;
+    down->thickness = w;
+    across->setVisible(h > 0);
+    down->setVisible(w > 0);
+    across->updateGeometry();
+    down->updateGeometry();
+    updateGeometries();
+    if (corner_)
+        corner_->update();
+}
+
+void FlexGridView::syncColumn(int col)
+{
+    if (col < grid_->FixedCols()) {
+        syncHeaders();
+        return;
+    }
+    if (!grid_->Redraw()) {
+        layoutPending_ = true;
+        return;
+    }
+    const int j = col - grid_->FixedCols();
+    const int w = grid_->ColWidth(col);
+    QHeaderView* h = horizontalHeader();
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    if (w <= 0) {
+        if (!h->isSectionHidden(j))
+            h->setSectionHidden(j, true);
+    } else {
+        if (h->isSectionHidden(j))
+            h->setSectionHidden(j, false);
+        const int px = std::max(1, twipsToPixels(w));
+        if (h->sectionSize(j) != px)
+            h->resizeSection(j, px);
+    }
+    syncing_ = wasSyncing;
+}
+
+void FlexGridView::syncRow(int row)
+{
+    if (row < grid_->FixedRows()) {
+        syncHeaders();
+        return;
+    }
+    if (!grid_->Redraw()) {
+        layoutPending_ = true;
+        return;
+    }
+    const int i = row - grid_->FixedRows();
+    const int ht = grid_->RowHeight(row);
+    QHeaderView* h = verticalHeader();
+    if (ht <= 0) {
+        if (!h->isSectionHidden(i))
+            h->setSectionHidden(i, true);
+    } else {
+        if (h->isSectionHidden(i))
+            h->setSectionHidden(i, false);
+        const int px = std::max(1, twipsToPixels(ht));
+        if (h->sectionSize(i) != px)
+            h->resizeSection(i, px);
+    }
+}
+
+void FlexGridView::syncColumns()
+{
+    syncHeaders();
+    for (int c = grid_->FixedCols(); c < grid_->Cols(); ++c)
+        syncColumn(c);
+}
+
+void FlexGridView::syncRows()
+{
+    syncHeaders();
+    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+        syncRow(r);
+}
+
+void FlexGridView::syncScroll()
+{
+    if (syncing_)
+        return;
+    if (!grid_->Redraw()) {
+        layoutPending_ = true;
+        return;
+    }
+    syncing_ = true;
+    updateGeometries();
+    verticalScrollBar()->setValue(grid_->TopRow() - grid_->FixedRows());
+    horizontalScrollBar()->setValue(grid_->LeftCol() - grid_->FixedCols());
+    syncing_ = false;
+    // On screen the view may not scroll as far as asked; the model then says what is shown.
+    if (isVisible())
+        readScroll();
+}
+
+void FlexGridView::readScroll()
+{
+    const int top = verticalHeader()->logicalIndexAt(0);
+    const int left = horizontalHeader()->logicalIndexAt(0);
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    if (top >= 0 && top + grid_->FixedRows() != grid_->TopRow())
+        grid_->setTopRow(top + grid_->FixedRows());
+    if (left >= 0 && left + grid_->FixedCols() != grid_->LeftCol())
+        grid_->setLeftCol(left + grid_->FixedCols());
+    syncing_ = wasSyncing;
+}
+
+void FlexGridView::syncCurrent()
+{
+    const QModelIndex idx = model_->index(grid_->Row() - grid_->FixedRows(), grid_->Col() - grid_->FixedCols());
+    if (idx.isValid() && selectionModel())
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+}
+
+void FlexGridView::syncScrollBars()
+{
+    const int code = grid_->ScrollBars();
+    setHorizontalScrollBarPolicy(code & flexScroll::Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(code & flexScroll::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void FlexGridView::cellsChanged(int r1, int c1, int r2, int c2)
+{
+    const int fr = grid_->FixedRows(), fc = grid_->FixedCols();
+    if (r1 < fr && c2 >= fc)
+        model_->headerChanged(Qt::Horizontal, std::max(c1, fc) - fc, c2 - fc);
+    if (c1 < fc && r2 >= fr)
+        model_->headerChanged(Qt::Vertical, std::max(r1, fr) - fr, r2 - fr);
+    if (r1 < fr && c1 < fc && corner_)
+        corner_->update();
+    if (r2 >= fr && c2 >= fc)
+        model_->changed(std::max(r1, fr) - fr, std::max(c1, fc) - fc, r2 - fr, c2 - fc);
+}
+
+void FlexGridView::rowsInserted(int first, int count)
+{
+    if (first < grid_->FixedRows()) {
+        fixedChanged();
+        return;
+    }
+    model_->inserted(Qt::Vertical, first - grid_->FixedRows(), count);
+    for (int r = first; r < first + count; ++r)
+        if (grid_->RowHeight(r) != FlexGrid::kDefaultRowHeight)
+            syncRow(r);
+}
+
+void FlexGridView::rowsRemoved(int first, int count)
+{
+    if (first < grid_->FixedRows()) {
+        fixedChanged();
+        return;
+    }
+    model_->removed(Qt::Vertical, first - grid_->FixedRows(), count);
+}
+
+void FlexGridView::colsInserted(int first, int count)
+{
+    if (first < grid_->FixedCols()) {
+        fixedChanged();
+        return;
+    }
+    model_->inserted(Qt::Horizontal, first - grid_->FixedCols(), count);
+    for (int c = first; c < first + count; ++c)
+        syncColumn(c);
+}
+
+void FlexGridView::colsRemoved(int first, int count)
+{
+    if (first < grid_->FixedCols()) {
+        fixedChanged();
+        return;
+    }
+    model_->removed(Qt::Horizontal, first - grid_->FixedCols(), count);
+}
+
+void FlexGridView::fixedChanged()
+{
+    model_->resetAll();
+    syncColumns();
+    syncRows();
+    syncScroll();
+    syncCurrent();
+}
+
+void FlexGridView::colLayoutChanged(int col)
+{
+    if (col < 0)
+        syncColumns();
+    else
+        syncColumn(col);
+    viewport()->update();
+}
+
+void FlexGridView::rowLayoutChanged(int row)
+{
+    if (row < 0)
+        syncRows();
+    else
+        syncRow(row);
+}
+
+void FlexGridView::selectionChanged()
+{
+    syncCurrent();
+    viewport()->update();
+    const bool moved = grid_->Row() != lastRow_ || grid_->Col() != lastCol_;
+    lastRow_ = grid_->Row();
+    lastCol_ = grid_->Col();
+    if (moved && RowColChange)
+        RowColChange();
+    if (SelChange)
+        SelChange();
+}
+
+void FlexGridView::scrollChanged() { syncScroll(); }
+
+void FlexGridView::redrawChanged(bool on)
+{
+    for (QWidget* w : {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()})
+        w->setUpdatesEnabled(on);
+    if (!on)
+        return;
+    if (layoutPending_) {
+        layoutPending_ = false;
+        syncColumns();
+        syncRows();
+        syncScroll();
+    }
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+void FlexGridView::scrollBarsChanged() { syncScrollBars(); }
+
+// ---- view -> model --------------------------------------------------------------------------
+
+void FlexGridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (syncing_)
+        return;
+    const int top = grid_->TopRow(), left = grid_->LeftCol();
+    readScroll();
+    if ((top != grid_->TopRow() || left != grid_->LeftCol()) && Scroll)
+        Scroll();
+}
+
+void FlexGridView::resizeEvent(QResizeEvent* e) { QTableView::resizeEvent(e); }
+
+void FlexGridView::ensureShown(int row, int col)
+{
+    const QModelIndex idx = model_->index(row - grid_->FixedRows(), col - grid_->FixedCols());
+    if (idx.isValid())
+        scrollTo(idx);
+}
+
+void FlexGridView::moveCursor(int key, int shift)
+{
+    FlexGrid& g = *grid_;
+    const int fr = g.FixedRows(), fc = g.FixedCols();
+    if (g.Rows() <= fr || g.Cols() <= fc)
+        return;
+    const bool extend = shift & vbShift::Shift;
+    const bool ctrl = shift & vbShift::Ctrl;
+    int r = extend ? g.RowSel() : g.Row();
+    int c = extend ? g.ColSel() : g.Col();
+    const int page = std::max(1, viewport()->height() / std::max(1, twipsToPixels(FlexGrid::kDefaultRowHeight)) - 1);
+    switch (key) {
+    case vbKey::Up: --r; break;
+    case vbKey::Down: ++r; break;
+    case vbKey::Left: --c; break;
+    case vbKey::Right: ++c; break;
+    case vbKey::PageUp: r -= page; break;
+    case vbKey::PageDown: r += page; break;
+    case vbKey::Home:
+        c = fc;
+        if (ctrl)
+            r = fr;
+        break;
+    case vbKey::End:
+        c = g.Cols() - 1;
+        if (ctrl)
+            r = g.Rows() - 1;
+        break;
+    default: return;
+    }
+    r = std::clamp(r, fr, g.Rows() - 1);
+    c = std::clamp(c, fc, g.Cols() - 1);
+    if (extend)
+        g.select(g.Row(), g.Col(), r, c);
+    else
+        g.select(r, c, r, c);
+    ensureShown(r, c);
+}
+
+void FlexGridView::keyPressEvent(QKeyEvent* e)
+{
+    int code = vbKeyCode(e->key());
+    int shift = vbShiftState(e->modifiers());
+    if (e->key() == Qt::Key_Backtab)
+        shift |= vbShift::Shift;
+    if (code && KeyDown)
+        KeyDown(code, shift);
+    if (code)
+        moveCursor(code, shift);
+
+    int ascii = 0;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ascii = 13; break;
+    case Qt::Key_Backspace: ascii = 8; break;
+    case Qt::Key_Escape: ascii = 27; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: break;
+    default:
+        if (!e->text().isEmpty() && e->text()[0] != QChar(0x7F))
+            ascii = e->text()[0].unicode();
+    }
+    if (ascii && KeyPress)
+        KeyPress(ascii);
+    e->accept();
+}
+
+void FlexGridView::cellAt(QObject* area, const QPoint& p, int& row, int& col) const
+{
+    const FlexGrid& g = *grid_;
+    auto fixedAt = [](int v, int n, auto size) {
+        int at = 0;
+        for (int k = 0; k < n; ++k) {
+            at += twipsToPixels(size(k));
+            if (v < at)
+                return k;
+        }
+        return n - 1;
+    };
+    auto fixedRow = [&] { return fixedAt(p.y(), g.FixedRows(), [&](int k) { return g.RowHeight(k); }); };
+    auto fixedCol = [&] { return fixedAt(p.x(), g.FixedCols(), [&](int k) { return g.ColWidth(k); }); };
+    row = col = -1;
+    if (area == viewport()) {
+        const int r = rowAt(p.y()), c = columnAt(p.x());
+        row = r < 0 ? -1 : r + g.FixedRows();
+        col = c < 0 ? -1 : c + g.FixedCols();
+    } else if (area == horizontalHeader()->viewport()) {
+        const int c = horizontalHeader()->logicalIndexAt(p.x());
+        row = fixedRow();
+        col = c < 0 ? -1 : c + g.FixedCols();
+    } else if (area == verticalHeader()->viewport()) {
+        const int r = verticalHeader()->logicalIndexAt(p.y());
+        row = r < 0 ? -1 : r + g.FixedRows();
+        col = fixedCol();
+    } else if (area == corner_) {
+        row = fixedRow();
+        col = fixedCol();
+    }
+}
+
+void FlexGridView::pressCell(int row, int col, Qt::KeyboardModifiers mods)
+{
+    FlexGrid& g = *grid_;
+    const int fr = g.FixedRows(), fc = g.FixedCols();
+    if (row < 0 || col < 0 || g.Rows() <= fr || g.Cols() <= fc)
+        return;
+    const bool fixedRow = row < fr, fixedCol = col < fc;
+    if (fixedRow && fixedCol)
+        g.select(fr, fc, g.Rows() - 1, g.Cols() - 1);
+    else if (fixedRow)
+        (mods & Qt::ShiftModifier) ? g.select(fr, g.Col(), g.Rows() - 1, col) : g.select(fr, col, g.Rows() - 1, col);
+    else if (fixedCol)
+        (mods & Qt::ShiftModifier) ? g.select(g.Row(), fc, row, g.Cols() - 1) : g.select(row, fc, row, g.Cols() - 1);
+    else if (mods & Qt::ShiftModifier)
+        g.select(g.Row(), g.Col(), row, col);
+    else
+        g.select(row, col, row, col);
+}
+
+void FlexGridView::fireMouse(const std::function<void(int, int, double, double)>& f, QMouseEvent* e, QObject* area)
+{
+    if (!f)
+        return;
+    const int button = e->button() == Qt::LeftButton    ? vbButton::Left
+                       : e->button() == Qt::RightButton ? vbButton::Right
+                       : e->button() == Qt::MiddleButton ? vbButton::Middle
+                                                         : 0;
+    const QPoint at = static_cast<QWidget*>(area)->mapTo(this, e->position().toPoint());
+    f(button, vbShiftState(e->modifiers()), pixelsToTwips(at.x()), pixelsToTwips(at.y()));
+}
+
+void FlexGridView::mousePressEvent(QMouseEvent* e)
+{
+    int r, c;
+    cellAt(viewport(), e->position().toPoint(), r, c);
+    grid_->setMouseCell(r, c);
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() == Qt::LeftButton) {
+        pressCell(r, c, e->modifiers());
+        dragging_ = true;
+    }
+    fireMouse(MouseDown, e, viewport());
+    e->accept();
+}
+
+void FlexGridView::mouseMoveEvent(QMouseEvent* e)
+{
+    int r, c;
+    cellAt(viewport(), e->position().toPoint(), r, c);
+    grid_->setMouseCell(r, c);
+    if (dragging_ && (e->buttons() & Qt::LeftButton) && r >= grid_->FixedRows() && c >= grid_->FixedCols() &&
+        (r != grid_->RowSel() || c != grid_->ColSel()))
+        grid_->select(grid_->Row(), grid_->Col(), r, c);
+    e->accept();
+}
+
+void FlexGridView::mouseReleaseEvent(QMouseEvent* e)
+{
+    const bool wasDragging = dragging_;
+    dragging_ = false;
+    fireMouse(MouseUp, e, viewport());
+    if (wasDragging && e->button() == Qt::LeftButton && Click)
+        Click();
+    e->accept();
+}
+
+void FlexGridView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    int r, c;
+    cellAt(viewport(), e->position().toPoint(), r, c);
+    grid_->setMouseCell(r, c);
+    if (DblClick)
+        DblClick();
+    e->accept();
+}
+
+bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
+{
+    const bool header = watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport();
+    if (watched == corner_ && e->type() == QEvent::Paint) {
+        QPainter p(corner_);
+        QStyleOptionHeader opt;
+        opt.initFrom(corner_);
+        opt.rect = corner_->rect();
+        opt.text = fixedText(0, 0);
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.position = QStyleOptionHeader::OnlyOneSection;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, corner_);
+        return true;
+    }
+    if (!header && watched != corner_)
+        return QTableView::eventFilter(watched, e);
+    auto* area = static_cast<QWidget*>(watched);
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        int r, c;
+        cellAt(watched, me->position().toPoint(), r, c);
+        grid_->setMouseCell(r, c);
+        // Over a divider the header resizes the column; leave the selection alone then.
+        const bool resizing = header && area->cursor().shape() == Qt::SplitHCursor;
+        if (e->type() == QEvent::MouseButtonPress) {
+            setFocus(Qt::MouseFocusReason);
+            if (me->button() == Qt::LeftButton && !resizing)
+                pressCell(r, c, me->modifiers());
+            fireMouse(MouseDown, me, watched);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            fireMouse(MouseUp, me, watched);
+            if (me->button() == Qt::LeftButton && Click)
+                Click();
+        } else if (e->type() == QEvent::MouseButtonDblClick) {
+            if (!resizing && DblClick)
+                DblClick();
+            return resizing ? false : true;
+        }
+        return false;
+    }
+    default: return QTableView::eventFilter(watched, e);
+    }
+}
+
+} // namespace tavo

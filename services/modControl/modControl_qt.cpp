@@ -1,0 +1,339 @@
+#include "services/modControl/modControl_qt.h"
+
+#include "platform/core/host.h"
+#include "platform/core/numtext.h"
+#include "platform/core/profile.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/twips.h"
+#include "services/modUtil/modUtil.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <cmath>
+
+namespace tavo {
+
+// ---- input fields ---------------------------------------------------------------------------
+
+int16_t fncControlComboSelect(QComboBox& combo, const std::string& value)
+{
+    const QString v = toQString(value);
+    int found = -1;
+    for (int k = 0; k < combo.count(); ++k) {
+        if (combo.itemText(k) == v) {
+            found = k;
+            break;
+        }
+    }
+    combo.setCurrentIndex(found);
+    return static_cast<int16_t>(combo.currentIndex());
+}
+
+int16_t fncControlOptionIndex(std::span<QAbstractButton* const> buttons)
+{
+    for (size_t k = 0; k < buttons.size(); ++k)
+        if (buttons[k] && buttons[k]->isChecked())
+            return static_cast<int16_t>(k);
+    return -1;
+}
+
+void fncControlSelectAll(QLineEdit& edit) { edit.setSelection(0, int(edit.text().size())); }
+
+void fncControlSelectAll(QComboBox& combo)
+{
+    if (QLineEdit* e = combo.lineEdit())
+        fncControlSelectAll(*e);
+}
+
+void fncControlCheckNumeric(QLineEdit& edit, const std::string& saved)
+{
+    if (!isNumeric(fromQString(edit.text())))
+        edit.setText(toQString(saved));
+}
+
+void fncControlCheckNumeric(QLineEdit& edit, double saved) { fncControlCheckNumeric(edit, formatGeneral(saved)); }
+
+void fncControlCheckNumeric(QComboBox& combo, const std::string& saved)
+{
+    if (!isNumeric(fromQString(combo.currentText())))
+        combo.setEditText(toQString(saved));
+}
+
+void fncControlCheckNumeric(QComboBox& combo, double saved) { fncControlCheckNumeric(combo, formatGeneral(saved)); }
+
+// ---- windows --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char kCloseDisabled[] = "tavoCloseDisabled";
+
+QMdiSubWindow* mdiChildOf(QWidget& w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(&w))
+        return sub;
+    return qobject_cast<QMdiSubWindow*>(w.parentWidget());
+}
+
+int stateOf(const QWidget& w)
+{
+    if (w.windowState() & Qt::WindowMinimized)
+        return 1;
+    if (w.windowState() & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+std::string twipsText(int pixels) { return formatGeneralSingle(static_cast<float>(pixelsToTwips(pixels))); }
+
+QScreen* primaryScreen() { return QGuiApplication::primaryScreen(); }
+
+// True when a useful part of the window's top edge (where its title bar is) is on some screen.
+bool reachable(const QRect& r)
+{
+    const QRect strip(r.x(), r.y(), std::max(1, r.width()), 20);
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect hit = s->availableGeometry().intersected(strip);
+        if (hit.width() >= std::min(40, strip.width()) && hit.height() >= 10)
+            return true;
+    }
+    return false;
+}
+
+int px(float twips) { return twipsToPixels(twips); }
+
+} // namespace
+
+void fncControlSaveWindow(QWidget& window, const std::string& fileName)
+{
+    const std::string section = fromQString(window.objectName());
+    if (QMdiSubWindow* sub = mdiChildOf(window)) {
+        fncUtilWriteProfileString(section, "State", std::to_string(stateOf(*sub)), fileName);
+        return;
+    }
+    fncUtilWriteProfileString(section, "State", std::to_string(stateOf(window)), fileName);
+    fncUtilWriteProfileString(section, "Left", twipsText(window.x()), fileName);
+    fncUtilWriteProfileString(section, "Top", twipsText(window.y()), fileName);
+    fncUtilWriteProfileString(section, "Width", twipsText(window.width()), fileName);
+    fncUtilWriteProfileString(section, "Height", twipsText(window.height()), fileName);
+}
+
+void fncControlLoadWindow(QWidget& window, const std::string& fileName)
+{
+    const std::string section = fromQString(window.objectName());
+    const int state = GetPrivateProfileIntA(section.c_str(), "State", 0, fileName.c_str());
+    if (QMdiSubWindow* sub = mdiChildOf(window)) {
+        sub->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+        host().processEvents();
+        return;
+    }
+    QScreen* screen = primaryScreen();
+    const QRect sg = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    const float sw = static_cast<float>(pixelsToTwips(sg.width()));
+    const float sh = static_cast<float>(pixelsToTwips(sg.height()));
+    const float dl = sw * 0.3f / 2, dt = sh * 0.3f / 2, dw = sw * 0.7f, dh = sh * 0.7f;
+    const QRect byDefault(sg.x() + px(dl), sg.y() + px(dt), px(dw), px(dh));
+
+    QRect place = byDefault;
+    if (state != 1 && state != 2) {
+        place = QRect(px(fncUtilGetProfileSingle(section, "Left", dl, fileName)),
+                      px(fncUtilGetProfileSingle(section, "Top", dt, fileName)),
+                      px(fncUtilGetProfileSingle(section, "Width", dw, fileName)),
+                      px(fncUtilGetProfileSingle(section, "Height", dh, fileName)));
+        if (!reachable(place)) {
+            const QRect avail = screen ? screen->availableGeometry() : sg;
+            place = QRect(byDefault.topLeft(), place.size().boundedTo(avail.size()));
+        }
+    }
+    window.setWindowState(Qt::WindowNoState);
+    window.move(place.topLeft());
+    window.resize(place.size());
+    if (state == 2)
+        window.setWindowState(Qt::WindowMaximized);
+}
+
+void fncControlScaleForm(QWidget& window)
+{
+    const QFontMetricsF fm(window.font());
+    const QString dot(QChar(0x25CF));
+    const double fx = pixelsToTwips(fm.horizontalAdvance(dot)) / 180.0;
+    const double fy = pixelsToTwips(fm.height()) / 180.0;
+    fncControlScaleFormBy(window, fx, fy);
+}
+
+void fncControlScaleFormBy(QWidget& window, double fx, double fy)
+{
+    auto scaled = [fx, fy](const QRect& g) {
+        return QRect(int(std::lround(g.x() * fx)), int(std::lround(g.y() * fy)), int(std::lround(g.width() * fx)),
+                     int(std::lround(g.height() * fy)));
+    };
+    for (QWidget* c : window.findChildren<QWidget*>()) {
+        // Qt's own inner widgets (a combo box's line edit, a scroll area's viewport) are placed
+        // by their owners, and widgets in a layout by the layout.
+        if (c->isWindow() || c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QWidget* p = c->parentWidget();
+        if (p && p->layout() && p->layout()->indexOf(c) >= 0)
+            continue;
+        c->setGeometry(scaled(c->geometry()));
+    }
+    if (!window.layout()) {
+        const QRect g = scaled(QRect(window.pos(), window.size()));
+        window.move(g.topLeft());
+        window.resize(g.size());
+    }
+}
+
+void fncControlCenterForm(QWidget& window)
+{
+    QScreen* screen = window.screen() ? window.screen() : primaryScreen();
+    if (!screen)
+        return;
+    const QRect sg = screen->geometry();
+    const QRect frame = window.frameGeometry();
+    window.move(sg.x() + (sg.width() - frame.width()) / 2, sg.y() + (sg.height() - frame.height()) / 2);
+}
+
+void fncControlFitToParent(QWidget& control)
+{
+    QWidget* parent = control.parentWidget();
+    if (!parent)
+        return;
+    const QRect inner = parent->contentsRect();
+    control.resize(std::max(0, inner.width() - 2 * control.x()), std::max(0, inner.height() - 2 * control.y()));
+}
+
+namespace {
+
+// Keeps the user from closing a window whose close command is off: mouse input to its title
+// bar (and to the frame's buttons of a maximized child) is delivered under a guard, and a close
+// that comes of it is refused. Closing from code is not affected.
+class CloseGuard : public QObject {
+public:
+    static CloseGuard& instance()
+    {
+        static CloseGuard* guard = [] {
+            auto* g = new CloseGuard;
+            g->setParent(qApp);
+            qApp->installEventFilter(g);
+            return g;
+        }();
+        return *guard;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Close:
+            if (depth_ > 0 && o->property(kCloseDisabled).toBool()) {
+                e->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (depth_ == 0 && guarded(o)) {
+                ++depth_;
+                QCoreApplication::sendEvent(o, e);
+                --depth_;
+                return true;
+            }
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    static bool guarded(QObject* o)
+    {
+        if (o->property(kCloseDisabled).toBool())
+            return true;
+        // The close button a maximized child puts into the frame's menu bar.
+        return qstrcmp(o->metaObject()->className(), "QMdi::ControllerWidget") == 0;
+    }
+    int depth_ = 0;
+};
+
+} // namespace
+
+void fncControlDisableClose(QWidget& window)
+{
+    CloseGuard::instance();
+    if (QMdiSubWindow* sub = mdiChildOf(window)) {
+        sub->setProperty(kCloseDisabled, true);
+        if (QMenu* menu = sub->systemMenu()) {
+            for (QAction* a : menu->actions()) {
+                if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4) ||
+                    a->text().remove(QLatin1Char('&')).compare(QLatin1String("Close"), Qt::CaseInsensitive) == 0)
+                    a->setEnabled(false);
+            }
+        }
+    }
+    window.setProperty(kCloseDisabled, true);
+    if (window.isWindow()) {
+        const bool shown = window.isVisible();
+        window.setWindowFlag(Qt::WindowCloseButtonHint, false);
+        if (shown)
+            window.show();
+    }
+}
+
+bool fncControlIsCloseDisabled(const QWidget& window) { return window.property(kCloseDisabled).toBool(); }
+
+// ---- recent paths ---------------------------------------------------------------------------
+
+void fncControlLoadRecentPaths(QWidget& window, const std::string& fileName)
+{
+    fncControlReadRecentPaths(fileName);
+    fncControlShowRecentPaths(window);
+}
+
+void fncControlAddRecentPath(QWidget& window, const std::string& path)
+{
+    fncControlAddRecentPathToList(path);
+    fncControlShowRecentPaths(window);
+}
+
+void fncControlRemoveRecentPath(QWidget& window, const std::string& path)
+{
+    if (fncControlRemoveRecentPathFromList(path))
+        fncControlShowRecentPaths(window);
+}
+
+void fncControlShowRecentPaths(QWidget& window)
+{
+    if (QAction* sepa = window.findChild<QAction*>("mnuFileRecentPathSepa"))
+        sepa->setVisible(!gRecentPath[0].empty());
+    for (QAction* item : window.findChildren<QAction*>("mnuFileRecentPath")) {
+        bool ok = false;
+        const int i = item->property("Index").toInt(&ok);
+        if (!ok || i < 0 || i > 4)
+            continue;
+        const std::string& path = gRecentPath[size_t(4 - i)];
+        QString caption = toQString(path);
+        caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+        item->setText(caption);
+        item->setData(QByteArray(path.data(), qsizetype(path.size())));
+        item->setVisible(!path.empty());
+    }
+}
+
+std::string fncControlRecentPathOf(const QAction& item)
+{
+    const QByteArray b = item.data().toByteArray();
+    return std::string(b.constData(), size_t(b.size()));
+}
+
+} // namespace tavo

@@ -1,0 +1,34 @@
+#include "services/modFlexGrid/modFlexGrid.h"
+
+#include <algorithm>
+
+namespace tavo {
+
+bool fncFlexGridIsRowEmpty(const FlexGrid& grid, int16_t row)
+{
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
+        if (!grid.TextMatrix(row, c).empty())
+            return false;
+    return true;
+}
+
+PasteText fncFlexGridPasteText(const std::string& clipboard)
+{
+    PasteText p;
+    p.text.reserve(clipboard.size());
+    for (size_t i = 0; i < clipboard.size(); ++i) {
+        const char ch = clipboard[i];
+        if (ch == '\r' && i + 1 < clipboard.size() && clipboard[i + 1] == '\n')
+            continue; // the LF that follows stands for this row break
+        p.text.push_back(ch == '\n' ? '\r' : ch);
+    }
+    if (!p.text.empty() && p.text.back() == '\r')
+        p.text.pop_back();
+    p.lines = 1 + int(std::count(p.text.begin(), p.text.end(), '\r'));
+    const size_t last = p.text.rfind('\r');
+    const auto tail = last == std::string::npos ? p.text.begin() : p.text.begin() + long(last) + 1;
+    p.cells = 1 + int(std::count(tail, p.text.end(), '\t'));
+    return p;
+}
+
+} // namespace tavo

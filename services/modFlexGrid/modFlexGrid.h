@@ -1,0 +1,28 @@
+#pragma once
+// modFlexGrid, the parts without a screen: the shared copy flag, the empty-row test and the
+// clipboard text rules of paste.
+#include "platform/controls/flexgrid.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavo {
+
+// Set by the keyboard copy and cut, cleared by a keyboard paste that worked; while set, Enter
+// pastes. Shared by every grid.
+inline bool gFlexGridCopyPending = false;
+
+// True when the row has no text in its scrollable columns.
+bool fncFlexGridIsRowEmpty(const FlexGrid& grid, int16_t row);
+
+// Clipboard text made ready for Clip: CR LF, LF or CR between rows all become CR, and one
+// trailing line break is dropped. `lines` and `cells` give the block it fills: its line count
+// and the number of cells of its last line.
+struct PasteText {
+    std::string text;
+    int lines = 1;
+    int cells = 1;
+};
+PasteText fncFlexGridPasteText(const std::string& clipboard);
+
+} // namespace tavo

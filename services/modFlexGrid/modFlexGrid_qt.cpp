@@ -1,0 +1,331 @@
+#include "services/modFlexGrid/modFlexGrid_qt.h"
+
+#include "platform/core/host.h"
+#include "platform/qt/qthost.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/twips.h"
+#include "tavo_version.h"
+
+#include <QFontMetricsF>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace tavo {
+
+namespace {
+
+// The window the grid sits on: the widget an MDI child shows, or the top-level window.
+QWidget* formOf(QWidget& w)
+{
+    QWidget* f = w.parentWidget();
+    if (!f)
+        return &w;
+    while (!f->isWindow() && f->parentWidget() && !qobject_cast<QMdiSubWindow*>(f->parentWidget()))
+        f = f->parentWidget();
+    return f;
+}
+
+// Hourglass on the window and repainting held back; both restored as they were.
+class BusyFrame {
+public:
+    explicit BusyFrame(FlexGridView& v) : grid_(v.grid()), form_(formOf(v)), redraw_(grid_.Redraw())
+    {
+        form_->setCursor(Qt::WaitCursor);
+        grid_.setRedraw(false);
+    }
+    ~BusyFrame()
+    {
+        grid_.setRedraw(redraw_);
+        form_->unsetCursor();
+    }
+    BusyFrame(const BusyFrame&) = delete;
+    BusyFrame& operator=(const BusyFrame&) = delete;
+
+private:
+    FlexGrid& grid_;
+    QWidget* form_;
+    bool redraw_;
+};
+
+class RedrawOff {
+public:
+    explicit RedrawOff(FlexGrid& g) : g_(g), redraw_(g.Redraw()) { g_.setRedraw(false); }
+    ~RedrawOff() { g_.setRedraw(redraw_); }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    FlexGrid& g_;
+    bool redraw_;
+};
+
+// The runtime's conversion to a 32-bit integer: halves to even.
+int toLong(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+bool rowHasText(const FlexGrid& g, int r, int c1, int c2)
+{
+    for (int c = c1; c <= c2; ++c)
+        if (!g.TextMatrix(r, c).empty())
+            return true;
+    return false;
+}
+
+bool colHasText(const FlexGrid& g, int c, int r1, int r2)
+{
+    for (int r = r1; r <= r2; ++r)
+        if (!g.TextMatrix(r, c).empty())
+            return true;
+    return false;
+}
+
+void hideRow(FlexGrid& g, int r)
+{
+    g.setRowData(r, g.RowHeight(r));
+    g.setRowHeight(r, 0);
+}
+
+void hideCol(FlexGrid& g, int c)
+{
+    g.setColData(c, g.ColWidth(c));
+    g.setColWidth(c, 0);
+}
+
+void paintOnPage(FlexGridView& v, QPrinter& printer)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return;
+    const double scale = printer.resolution() / 1440.0;
+    p.scale(scale, scale);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    v.paintPicture(p, page.width() / scale, page.height() / scale);
+    p.end();
+}
+
+} // namespace
+
+bool fncFlexGridIsRowEmpty(const FlexGridView& grid, int16_t row) { return fncFlexGridIsRowEmpty(grid.grid(), row); }
+
+bool fncFlexGridAutoColWidth(FlexGridView& v)
+{
+    FlexGrid& g = v.grid();
+    RedrawOff hold(g);
+    const int mr = g.MouseRow(), mc = g.MouseCol();
+    if (mc >= g.FixedCols() && mr >= g.FixedRows())
+        return false;
+    if (mr >= g.FixedRows() || mr < 0 || mc < 0)
+        return true;
+    if (mc != g.ColSel())
+        g.setCol(mc);
+    QWidget* form = formOf(v);
+    form->setCursor(Qt::WaitCursor);
+    const QFontMetricsF fm(form->font());
+    const CellBlock b = g.selection();
+    for (int c = b.col1; c <= b.col2; ++c) {
+        int w = 1;
+        for (int r = 0; r < g.Rows(); ++r) {
+            const double t = pixelsToTwips(fm.horizontalAdvance(QLatin1Char(' ') + toQString(g.TextMatrix(r, c)) + QLatin1Char(' ')));
+            if (w < t)
+                w = toLong(t);
+        }
+        g.setColWidth(c, w);
+    }
+    form->unsetCursor();
+    return true;
+}
+
+void fncFlexGridCopy(FlexGridView& v)
+{
+    host().clearClipboard();
+    BusyFrame busy(v);
+    host().setClipboardText(v.grid().Clip());
+}
+
+void fncFlexGridCut(FlexGridView& v)
+{
+    fncFlexGridCopy(v);
+    fncFlexGridClear(v);
+}
+
+void fncFlexGridClear(FlexGridView& v)
+{
+    FlexGrid& g = v.grid();
+    BusyFrame busy(v);
+    const CellBlock b = g.selection();
+    for (int r = b.row1; r <= b.row2; ++r)
+        for (int c = b.col1; c <= b.col2; ++c)
+            g.setTextMatrix(r, c, "");
+}
+
+void fncFlexGridKeyDown(FlexGridView& v, int16_t keyCode, int16_t shift)
+{
+    FlexGrid& g = v.grid();
+    auto paste = [&] {
+        if (fncFlexGridPaste(v))
+            gFlexGridCopyPending = false;
+        else
+            v.setFocus();
+    };
+    switch (keyCode) {
+    case vbKey::Return:
+        if (gFlexGridCopyPending)
+            paste();
+        else if (g.Row() < g.Rows() - 1)
+            g.setRow(g.Row() + 1);
+        break;
+    case vbKey::Tab:
+        if (g.Col() < g.Cols() - 1)
+            g.setCol(g.Col() + 1);
+        break;
+    case vbKey::Delete:
+        if (shift == vbShift::Shift) {
+            fncFlexGridCut(v);
+            gFlexGridCopyPending = true;
+        } else {
+            fncFlexGridClear(v);
+        }
+        break;
+    case vbKey::Back: fncFlexGridClear(v); break;
+    case vbKey::Insert:
+        if (shift == vbShift::Shift) {
+            paste();
+        } else if (shift == vbShift::Ctrl) {
+            fncFlexGridCopy(v);
+            gFlexGridCopyPending = true;
+        }
+        break;
+    default: break;
+    }
+}
+
+void fncFlexGridInsertRows(FlexGridView& v, double rowHeight)
+{
+    FlexGrid& g = v.grid();
+    BusyFrame busy(v);
+    const CellBlock b = g.selection();
+    const int h = toLong(rowHeight);
+    for (int i = 0; i < b.rowCount(); ++i) {
+        g.AddItem("", b.row1);
+        g.setRowHeight(b.row1, h);
+    }
+}
+
+void fncFlexGridDeleteRows(FlexGridView& v, double rowHeight)
+{
+    FlexGrid& g = v.grid();
+    BusyFrame busy(v);
+    const CellBlock b = g.selection();
+    const int h = toLong(rowHeight);
+    for (int i = 0; i < b.rowCount(); ++i) {
+        g.RemoveItem(b.row1);
+        g.AddItem("");
+        g.setRowHeight(g.Rows() - 1, h);
+    }
+}
+
+bool fncFlexGridPaste(FlexGridView& v)
+{
+    FlexGrid& g = v.grid();
+    const PasteText t = fncFlexGridPasteText(host().clipboardText());
+    BusyFrame busy(v);
+    if (g.Row() + t.lines > g.Rows() || g.Col() + t.cells > g.Cols()) {
+        host().messageBox("Can't paste.", mb::Information, std::string(TAVO_APP_TITLE) + " MSFlexGrid");
+        return false;
+    }
+    g.setRowSel(g.Row() + t.lines - 1);
+    g.setColSel(g.Col() + t.cells - 1);
+    g.setClip(t.text);
+    return true;
+}
+
+void fncFlexGridPrint(FlexGridView& v) { fncFlexGridPrint(v, programPrinter()); }
+
+void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
+{
+    FlexGrid& g = v.grid();
+    BusyFrame busy(v);
+    const int scrollBars = g.ScrollBars();
+    g.setScrollBars(flexScroll::None);
+    const int top = g.TopRow(), left = g.LeftCol();
+    const int fr = g.FixedRows(), fc = g.FixedCols();
+    const CellBlock b = g.selection();
+    const bool block = !g.isSingleCell();
+    int lastRow = fr + 1, lastCol = fc + 1;
+
+    if (block) {
+        for (int r = fr; r < g.Rows(); ++r)
+            if (r < b.row1 || r > b.row2)
+                hideRow(g, r);
+        for (int c = fc; c < g.Cols(); ++c)
+            if (c < b.col1 || c > b.col2)
+                hideCol(g, c);
+    } else {
+        // The used area: trailing empty rows and columns go; the first scrollable ones stay.
+        for (int r = g.Rows() - 1; r >= fr + 1; --r) {
+            if (rowHasText(g, r, fc, g.Cols() - 1)) {
+                lastRow = r + 1;
+                break;
+            }
+            hideRow(g, r);
+        }
+        for (int c = g.Cols() - 1; c >= fc + 1; --c) {
+            if (colHasText(g, c, fr, g.Rows() - 1)) {
+                lastCol = c + 1;
+                break;
+            }
+            hideCol(g, c);
+        }
+    }
+    if (g.Rows() > fr)
+        g.setTopRow(fr);
+    if (g.Cols() > fc)
+        g.setLeftCol(fc);
+
+    paintOnPage(v, printer);
+
+    if (block) {
+        for (int r = fr; r < g.Rows(); ++r)
+            if (r < b.row1 || r > b.row2)
+                g.setRowHeight(r, g.RowData(r));
+        for (int c = fc; c < g.Cols(); ++c)
+            if (c < b.col1 || c > b.col2)
+                g.setColWidth(c, g.ColData(c));
+    } else {
+        for (int r = lastRow; r < g.Rows(); ++r)
+            g.setRowHeight(r, g.RowData(r));
+        for (int c = lastCol; c < g.Cols(); ++c)
+            g.setColWidth(c, g.ColData(c));
+    }
+    if (g.Rows() > fr)
+        g.setTopRow(top);
+    if (g.Cols() > fc)
+        g.setLeftCol(left);
+    g.setScrollBars(scrollBars);
+}
+
+void fncFlexGridShowCell(FlexGridView& v)
+{
+    FlexGrid& g = v.grid();
+    RedrawOff hold(g);
+    if (!v.RowIsVisible(g.Row())) {
+        g.setTopRow(g.Row());
+        while (v.RowPos(g.Row()) < v.Height() / 2 && g.TopRow() > g.FixedRows())
+            g.setTopRow(g.TopRow() - 1);
+    }
+    if (!v.ColIsVisible(g.Col())) {
+        g.setLeftCol(g.Col());
+        while (v.ColPos(g.Col()) < v.Width() / 2 && g.LeftCol() > g.FixedCols())
+            g.setLeftCol(g.LeftCol() - 1);
+    }
+}
+
+void fncFlexGridSelectAll(FlexGridView& v)
+{
+    FlexGrid& g = v.grid();
+    g.select(g.FixedRows(), g.FixedCols(), g.Rows() - 1, g.Cols() - 1);
+}
+
+} // namespace tavo
