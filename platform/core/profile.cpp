@@ -2,12 +2,14 @@
 
 #include "platform/core/windir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <string_view>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -61,6 +63,8 @@ struct File {
     off_t size = 0;
     timespec mtime{};
     bool dirty = false; // changed in memory, rewrite pending (batch)
+    bool watched = false; // its folder is watched: no change event means no change
+    bool suspect = false; // an event named it since it was last checked
     std::vector<std::string> preamble; // lines before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, size_t> index; // lower-case section -> first section
@@ -209,23 +213,146 @@ bool readWhole(const std::string& path, std::string& text, struct stat& st)
     return ok;
 }
 
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// Change events of the folders that hold cached files. A stat per call costs more than the
+// lookup it guards (tens of thousands of calls per project), so a cached file whose folder is
+// watched is trusted until an event names it; then its size, mtime and inode decide as before.
+// Without inotify (or past its limits) every call stats the file.
+class FolderWatch {
+public:
+    ~FolderWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // Called before the file is read or stat'ed, so no change after that can go unnoticed.
+    bool watch(const std::string& path)
+    {
+        if (fd_ < 0 && !failed_) {
+            fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            failed_ = fd_ < 0;
+        }
+        if (fd_ < 0)
+            return false;
+        struct stat lst{};
+        if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode))
+            return false; // the target may live in another folder
+        const std::string dir = folderOf(path);
+        const int wd = ::inotify_add_watch(fd_, dir.c_str(),
+                                           IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                               IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+        if (wd < 0)
+            return false;
+        auto& dirs = dirs_[wd];
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end())
+            dirs.push_back(dir);
+        return true;
+    }
+
+    // Marks the cached files that events name; a folder-level event or a lost queue distrusts
+    // every file concerned.
+    template <class Files>
+    void drain(Files& files)
+    {
+        if (fd_ < 0)
+            return;
+        alignas(inotify_event) char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0)
+                return;
+            for (ssize_t off = 0; off < n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
+                off += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+                if (ev->mask & IN_Q_OVERFLOW) {
+                    for (auto& [p, f] : files)
+                        f.suspect = true;
+                    continue;
+                }
+                auto it = dirs_.find(ev->wd);
+                if (it == dirs_.end())
+                    continue;
+                if (ev->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                    for (const std::string& dir : it->second)
+                        distrustFolder(files, dir);
+                    if (!(ev->mask & IN_IGNORED))
+                        ::inotify_rm_watch(fd_, ev->wd);
+                    dirs_.erase(it);
+                    continue;
+                }
+                if (ev->len == 0)
+                    continue;
+                const std::string name(ev->name);
+                for (const std::string& dir : it->second) {
+                    auto f = files.find(dir == "/" ? "/" + name : dir + "/" + name);
+                    if (f != files.end())
+                        f->second.suspect = true;
+                }
+            }
+        }
+    }
+
+private:
+    template <class Files>
+    static void distrustFolder(Files& files, const std::string& dir)
+    {
+        for (auto& [p, f] : files) {
+            if (folderOf(p) == dir) {
+                f.suspect = true;
+                f.watched = false;
+            }
+        }
+    }
+
+    int fd_ = -1;
+    bool failed_ = false;
+    std::unordered_map<int, std::vector<std::string>> dirs_;
+};
+
+FolderWatch& folderWatch()
+{
+    static FolderWatch w;
+    return w;
+}
+
 // The cached model of a file, re-read when the file changed on disk. Pending batch writes are
 // kept in memory whatever the disk holds.
 File& load(const std::string& path)
 {
     auto& files = cache().files;
     auto it = files.find(path);
-    struct stat st{};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
     if (it != files.end()) {
         File& f = it->second;
         if (f.dirty)
             return f;
-        if (exists ? sameStamp(f, st) : (!f.onDisk && !f.unreadable))
+        folderWatch().drain(files);
+        if (f.watched && !f.suspect)
             return f;
+    }
+    const bool watched = folderWatch().watch(path);
+    struct stat st{};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (it != files.end()) {
+        File& f = it->second;
+        if (exists ? sameStamp(f, st) : (!f.onDisk && !f.unreadable)) {
+            f.suspect = false;
+            f.watched = watched;
+            return f;
+        }
         files.erase(it);
     }
     File f;
+    f.watched = watched;
     if (exists) {
         std::string text;
         struct stat rst{};
@@ -237,16 +364,6 @@ File& load(const std::string& path)
         }
     }
     return files.emplace(path, std::move(f)).first->second;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 bool writeAll(int fd, const std::string& data)
@@ -560,8 +677,8 @@ bool ProfileBatch::flush()
     if (--c.batchDepth > 0)
         return true;
     bool ok = true;
-    std::set<std::string> pending;
-    pending.swap(c.pending);
+    const std::set<std::string> pending = std::move(c.pending);
+    c.pending.clear();
     for (const std::string& path : pending) {
         auto it = c.files.find(path);
         if (it == c.files.end() || !it->second.dirty)

@@ -22,7 +22,7 @@ std::string get(const std::string& section, const std::string& key, const std::s
     std::vector<char> buf(size + 1, 'x');
     const uint32_t n = GetPrivateProfileStringA(section.c_str(), key.c_str(), def.c_str(), buf.data(), size,
                                                 file.c_str());
-    EXPECT_EQ(std::string(buf.data()).size(), n);
+    EXPECT_LE(std::string(buf.data()).size(), n); // equal unless the value holds a NUL byte
     return buf.data();
 }
 
@@ -188,6 +188,42 @@ TEST_F(Profile, SeesChangesMadeByOthers)
     EXPECT_EQ(get("S", "k", "", "t.ini"), "2");
     winDir.write("t.ini", "[S]\nk=333\n");
     EXPECT_EQ(get("S", "k", "", "t.ini"), "333");
+    ASSERT_EQ(remove(winDir.file("t.ini").c_str()), 0);
+    EXPECT_EQ(get("S", "k", "gone", "t.ini"), "gone");
+    winDir.write("t.ini", "[S]\nk=back\n");
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "back");
+}
+
+TEST_F(Profile, SeesChangesInAFolderCreatedLater)
+{
+    const std::string path = winDir.file("later/p.inp");
+    EXPECT_EQ(get("S", "k", "none", path), "none");
+    ASSERT_EQ(mkdir(winDir.file("later").c_str(), 0755), 0);
+    winDir.write("later/p.inp", "[S]\nk=1\n");
+    EXPECT_EQ(get("S", "k", "none", path), "1");
+}
+
+TEST_F(Profile, BadInputHasADefinedResult)
+{
+    const std::string longValue(100000, 'v');
+    std::string bytes = "[]\nnameless=1\n";
+    bytes += "[Bin]\nk=a";
+    bytes += '\0';
+    bytes += "b\x01\xff\n";
+    bytes += "[Long]\nk=" + longValue + "\n" + std::string(100000, 'x') + "\n";
+    bytes += "[Open\nq=2\n";
+    bytes += "[Last]\nk=tail"; // no final line end
+    winDir.write("bad.ini", bytes);
+    EXPECT_EQ(get("", "nameless", "", "bad.ini"), "1");
+    EXPECT_EQ(get("Bin", "k", "", "bad.ini"), "a"); // a NUL byte ends the returned text
+    EXPECT_EQ(get("Long", "k", "", "bad.ini"), std::string(254, 'v'));
+    EXPECT_EQ(get("Open", "q", "", "bad.ini"), "2");
+    EXPECT_EQ(get("Last", "k", "", "bad.ini"), "tail");
+    ASSERT_NE(WritePrivateProfileStringA("Last", "n", "1", "bad.ini"), 0);
+    std::string expected = bytes;
+    for (size_t p = 0; (p = expected.find('\n', p)) != std::string::npos; p += 2)
+        expected.replace(p, 1, "\r\n");
+    EXPECT_EQ(winDir.read("bad.ini"), expected + "\r\nn=1\r\n");
 }
 
 TEST_F(Profile, NameWithFolderIsUsedAsGiven)

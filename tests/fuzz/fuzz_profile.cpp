@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the profile parser as a file, then reads and rewrites it.
+#include "platform/core/profile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string gDir;
+
+void removeScratch()
+{
+    std::filesystem::remove_all(gDir);
+}
+
+std::string scratchFile()
+{
+    if (gDir.empty()) {
+        char dir[] = "/tmp/tavo-fuzz-XXXXXX";
+        if (!mkdtemp(dir))
+            std::abort();
+        gDir = dir;
+        std::atexit(removeScratch);
+    }
+    return gDir + "/f.ini";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string path = scratchFile();
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    tavo::profileCacheClear();
+    // Section and key names taken from the input's first bytes, so lookups hit real names.
+    std::string section, key;
+    size_t i = 0;
+    for (; i < size && i < 8 && data[i] != '\n'; ++i)
+        section += static_cast<char>(data[i]);
+    for (++i; i < size && key.size() < 8 && data[i] != '\n'; ++i)
+        key += static_cast<char>(data[i]);
+
+    char buf[255];
+    char list[512];
+    tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "d", buf, sizeof buf, path.c_str());
+    tavo::GetPrivateProfileStringA(section.c_str(), nullptr, "", list, sizeof list, path.c_str());
+    tavo::GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, path.c_str());
+    tavo::GetPrivateProfileIntA(section.c_str(), key.c_str(), 5, path.c_str());
+    tavo::WritePrivateProfileStringA(section.c_str(), key.c_str(), "v", path.c_str());
+    tavo::WritePrivateProfileStringA("New", "k", "x", path.c_str());
+    tavo::profileCacheClear();
+    tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "d", buf, sizeof buf, path.c_str());
+    return 0;
+}
