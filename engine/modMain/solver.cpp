@@ -161,10 +161,17 @@ private:
     void writeResults();
     bool loading();
     bool writeStep(int32_t s);
-    double forceTolerance() const { return std::min(C_, T_) * tolP_ / 1000; }
-    double momentTolerance() const {
-        return std::max(std::abs(Maxial_) * tolP_ / 1000, std::abs(Mp_) * tolP_ / 1000);
+    // The pre-loading tolerances, never below the rounding noise of the sums they judge: with
+    // no prestress or axial moment the moment tolerance is 0, and a concentric prestress would
+    // otherwise fail on a residual of a few ulps.
+    double forceTolerance() const {
+        return std::max(std::min(C_, T_) * tolP_ / 1000, kRoundingNoise * (C_ + T_));
     }
+    double momentTolerance() const {
+        return std::max(std::max(std::abs(Maxial_) * tolP_ / 1000, std::abs(Mp_) * tolP_ / 1000),
+                        kRoundingNoise * Mabs_);
+    }
+    static constexpr double kRoundingNoise = 1e-12;
     void fail(const char* message) { fncMainMessage(message); }
 
     const SectionParameter& secP_;
@@ -175,6 +182,7 @@ private:
     Beam beam_;
 
     double C_ = 0, T_ = 0, M_ = 0;
+    double Mabs_ = 0; // sum of the moment terms' sizes in the last bending evaluation
     double Mp_ = 0, Maxial_ = 0;
     double yn_ = 0;
     double phiP_ = 0, phiN_ = 0;
@@ -230,7 +238,7 @@ void AnalysisRun::evaluateUniform(double e, Stage stage) {
 
 void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     *stageCurvature_ = s / yn;
-    double C = 0, T = 0, M = 0;
+    double C = 0, T = 0, M = 0, Mabs = 0;
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
         const double d = (o.Depth - yn) * s / yn;
@@ -239,6 +247,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force > 0) C += o.Force; else T -= o.Force;
         M -= (o.Depth - yn) * o.Force;
+        Mabs += std::abs((o.Depth - yn) * o.Force);
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
@@ -248,6 +257,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - yn) * o.Force;
+        Mabs += std::abs((o.Depth - yn) * o.Force);
     }
     for (int i = 0; i < gUsedTendonCount; ++i) {
         Tendon& o = gUsedTendons[i];
@@ -258,17 +268,20 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - yn) * o.Force;
+        Mabs += std::abs((o.Depth - yn) * o.Force);
     }
     if (stage == Stage::Axial) {
         for (int i = 0; i < gUsedAxialForceCount; ++i) {
             const AxialForce& a = gUsedAxialForces[i];
             if (a.Force < 0) C -= a.Force; else T += a.Force;
             M += (a.Depth - yn) * a.Force;
+            Mabs += std::abs((a.Depth - yn) * a.Force);
         }
     }
     C_ = C;
     T_ = T;
     M_ = M;
+    Mabs_ = Mabs;
 }
 
 void AnalysisRun::evaluateLoading(double y, double phi) {
@@ -328,7 +341,7 @@ template <class Count, class Eval, class Tol>
 Outcome AnalysisRun::newton(double& x0, int32_t& counter, const Level& level, Count count, Eval eval,
                             Tol tol) {
     counter = 1;
-    if (!std::isfinite(x0) || (level.depth && x0 == 0)) {
+    if (level.depth && x0 == 0) {
         fail(level.failMessage);
         return Outcome::Failed;
     }
@@ -343,7 +356,7 @@ Outcome AnalysisRun::newton(double& x0, int32_t& counter, const Level& level, Co
         }
         x0 = X[1];
         if (!std::isfinite(F[0]) || !std::isfinite(F[1]) || !std::isfinite(F[2]) || !std::isfinite(C_) ||
-            !std::isfinite(T_) || !std::isfinite(M_)) {
+            !std::isfinite(T_) || !std::isfinite(M_) || !std::isfinite(x0) || !std::isfinite(*stageCurvature_)) {
             fail(level.failMessage);
             return Outcome::Failed;
         }
