@@ -179,6 +179,18 @@ template <> std::span<const Field<Bar>> fieldsOf<Bar>() { return kBarFields; }
 template <> std::span<const Field<Tendon>> fieldsOf<Tendon>() { return kTendonFields; }
 template <> std::span<const Field<AxialForce>> fieldsOf<AxialForce>() { return kAxialForceFields; }
 
+template <class R> R defaultRecord() {
+    R r{};
+    for (const Field<R>& f : fieldsOf<R>()) f.setText(r, f.defaultText);
+    return r;
+}
+
+template Beam defaultRecord<Beam>();
+template Solid defaultRecord<Solid>();
+template Bar defaultRecord<Bar>();
+template Tendon defaultRecord<Tendon>();
+template AxialForce defaultRecord<AxialForce>();
+
 std::size_t storedFieldCount(int16_t objType) {
     switch (objType) {
     case 0: return kBeamFields.size();

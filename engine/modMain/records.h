@@ -172,6 +172,10 @@ template <> std::span<const Field<Bar>> fieldsOf<Bar>();
 template <> std::span<const Field<Tendon>> fieldsOf<Tendon>();
 template <> std::span<const Field<AxialForce>> fieldsOf<AxialForce>();
 
+// A record holding the defaults of its stored fields, as a new object receives them when the
+// settings file has none (computed fields 0).
+template <class R> R defaultRecord();
+
 // The same by object kind (0 Beam .. 4 AxialForce); another kind raises error 51.
 std::size_t storedFieldCount(int16_t objType);
 const FieldDesc& storedField(int16_t objType, std::size_t index);

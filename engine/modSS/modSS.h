@@ -54,10 +54,13 @@ struct SSFileCache {
     int16_t Count = 0;
     int16_t Index = 0;           // where the next search starts
     // What was on disk when the points were read: a change makes the next call read again.
+    // The disk is looked at again at most every kRecheckNs, so a run's many calls stay cheap.
     std::string OpenedPath;
     bool Existed = false;
     long long Size = 0;
     long long ModifiedNs = 0;
+    long long CheckedNs = 0; // steady clock of the last look
+    static constexpr long long kRecheckNs = 20'000'000;
 };
 
 extern SSFileCache gSSBarFile;

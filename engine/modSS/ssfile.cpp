@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +17,12 @@ SSFileCache gSSTendonFile;
 SSFileCache gSSSolidFile;
 
 namespace {
+
+long long steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 struct DiskState {
     bool exists = false;
@@ -127,14 +134,18 @@ void load(SSFileCache& c, const std::string& name, const char* reader) {
     c.Existed = d.exists;
     c.Size = d.size;
     c.ModifiedNs = d.modifiedNs;
+    c.CheckedNs = steadyNs();
     std::string error;
     if (!readPoints(c, c.OpenedPath, error))
         tavo::host().messageBox(error, tavo::mb::Information,
                                 std::string(TAVO_APP_TITLE) + " " + reader);
 }
 
-bool stale(const SSFileCache& c, const std::string& name) {
+bool stale(SSFileCache& c, const std::string& name) {
     if (name != c.FileName) return true;
+    const long long now = steadyNs();
+    if (now - c.CheckedNs < SSFileCache::kRecheckNs) return false;
+    c.CheckedNs = now;
     const DiskState d = diskState(c.OpenedPath);
     return d.exists != c.Existed || d.size != c.Size || d.modifiedNs != c.ModifiedNs;
 }

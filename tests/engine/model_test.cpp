@@ -105,6 +105,7 @@ TEST_F(AddObjects, NewSolidWithoutSettingsFile) {
     expected.UltimateStrain = 0.0035;
     EXPECT_EQ(gSolids[0], expected);
     EXPECT_EQ(gSolids[1], Solid{});
+    EXPECT_EQ(defaultRecord<Solid>(), expected);
 }
 
 TEST_F(AddObjects, OtherKindsGetTheirDefaults) {

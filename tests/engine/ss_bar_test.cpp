@@ -6,25 +6,16 @@
 
 namespace {
 
+// The default material values of new objects.
 Bar defaultBar(const char* type) {
-    Bar b;
+    Bar b = defaultRecord<Bar>();
     b.Type = type;
-    b.ElasticModulus = 200000;
-    b.YieldStress = 295;
-    b.YieldStrain = 0.001475;
-    b.UltimateStress = 520;
-    b.UltimateStrain = 0.2;
     return b;
 }
 
 Tendon defaultTendon(const char* type) {
-    Tendon t;
+    Tendon t = defaultRecord<Tendon>();
     t.Type = type;
-    t.ElasticModulus = 200000;
-    t.YieldStress = 930;
-    t.YieldStrain = 0.00465;
-    t.UltimateStress = 1080;
-    t.UltimateStrain = 0.05;
     return t;
 }
 

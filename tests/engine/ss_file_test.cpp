@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,10 @@ protected:
     std::string write(const std::string& name, const std::string& text) {
         winDir.write(name, text);
         return winDir.file(name);
+    }
+    static void waitForRecheck() {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(SSFileCache::kRecheckNs) +
+                                    std::chrono::milliseconds(5));
     }
     tavo::test::ScriptedHost host;
 };
@@ -114,12 +120,18 @@ TEST_F(SSFile, AnEditedFileIsReadAgain) {
     const std::string f = write("edit.ss", "0,0\n100,0.001\n");
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 50);
     write("edit.ss", "0,0\n1000,0.001\n");
+    waitForRecheck();
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 500);
+    // Same size, another time.
+    write("edit.ss", "0,0\n2000,0.001\n");
+    waitForRecheck();
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 1000);
     // A file that appears after a failed read is read as well.
     const std::string late = winDir.file("late.ss");
     host.expectMessage("File not found");
     EXPECT_EQ(fncSSBarFile(0.0005, late), 0);
     write("late.ss", "0,0\n10,0.001\n");
+    waitForRecheck();
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, late), 5);
 }
 

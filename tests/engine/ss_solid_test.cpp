@@ -11,13 +11,8 @@
 namespace {
 
 Solid defaultSolid(const char* type) {
-    Solid s;
+    Solid s = defaultRecord<Solid>();
     s.Type = type;
-    s.ElasticModulus = 28000;
-    s.FlexuralStress = -4.05505541534364;
-    s.FlexuralStrain = -0.000144823407690844;
-    s.UltimateStress = 30;
-    s.UltimateStrain = 0.0035;
     return s;
 }
 
