@@ -392,7 +392,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
             spacing = isX ? std::abs(g.map(ticks[1], 0).x() - g.map(ticks[0], 0).x())
                           : std::abs(g.map(0, ticks[1]).y() - g.map(0, ticks[0]).y());
         }
-        double need = fm.height();
+        double need = 1.25 * fm.height();
         if (isX) {
             need = 0;
             for (double v : ticks) need = std::max(need, fm.horizontalAdvance(tickLabel(v, r.step)));

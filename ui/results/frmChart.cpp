@@ -7,6 +7,7 @@
 #include "platform/qt/flexgridview.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/twips.h"
+#include "services/modChart/modChart.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
@@ -94,7 +95,10 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
     });
 }
 
-frmChart::~frmChart() = default;
+frmChart::~frmChart()
+{
+    delete widget_; // it watches chart_, which goes before the child widgets would
+}
 
 void frmChart::setOptionDialogOpener(std::function<void()> open) { optionDialogOpener() = std::move(open); }
 
@@ -117,8 +121,8 @@ void frmChart::Form_Load()
     results::scaleForm(this);
     results::loadWindow(this);
     if (gJobState == JobRunning) results::disableClose(this);
-    results::chartReset(chart_);
-    results::chartInitXY(chart_);
+    tavo::fncChartReset(chart_);
+    tavo::fncChartInitXY(chart_);
     loaded_ = true;
     tag_ = std::to_string(gFormIndex);
     const int k = kind();
@@ -130,27 +134,27 @@ void frmChart::Form_Load()
     const double w = tavo::pixelsToTwips(
         QFontMetricsF(font()).horizontalAdvance(QString::fromUtf8("\u25CF")));
     const auto size = [&](double factor) { return static_cast<int16_t>(std::nearbyint(factor * w)); };
-    const auto blue = [&](int16_t series) { results::chartSetLine(chart_, series, 1, 0, 0, 255); };
+    const auto blue = [&](int16_t series) { tavo::fncChartSetLine(chart_, series, 1, 0, 0, 255); };
     switch (k) {
     case ChartKind::BeamFigure:
         blue(1);
-        results::chartSetMarker(chart_, 3, 12, size(2), 0, 255, 0);
-        results::chartSetMarker(chart_, 5, 13, size(2), 0, 255, 0);
-        results::chartSetMarker(chart_, 7, 15, size(2), 0, 0, 0);
+        tavo::fncChartSetMarker(chart_, 3, 12, size(2), 0, 255, 0);
+        tavo::fncChartSetMarker(chart_, 5, 13, size(2), 0, 255, 0);
+        tavo::fncChartSetMarker(chart_, 7, 15, size(2), 0, 0, 0);
         break;
     case ChartKind::SectionFigure:
         blue(1);
-        results::chartSetLine(chart_, 3, 1, 0, 128, 128);
+        tavo::fncChartSetLine(chart_, 3, 1, 0, 128, 128);
         break;
     case ChartKind::Stress:
     case ChartKind::Strain:
         blue(1);
-        results::chartSetMarker(chart_, 3, 10, size(1), 255, 0, 0);
-        results::chartSetMarker(chart_, 5, 9, size(1), 0, 255, 0);
+        tavo::fncChartSetMarker(chart_, 3, 10, size(1), 255, 0, 0);
+        tavo::fncChartSetMarker(chart_, 5, 9, size(1), 0, 255, 0);
         break;
     case ChartKind::StressStrainCurve:
         blue(1);
-        results::chartSetMarker(chart_, 3, 9, size(1), 255, 0, 0);
+        tavo::fncChartSetMarker(chart_, 3, 9, size(1), 255, 0, 0);
         break;
     default:
         blue(1);

@@ -5,6 +5,7 @@
 #include "platform/core/profile.h"
 #include "platform/qt/flexgridview.h"
 #include "platform/qt/qtext.h"
+#include "services/modFlexGrid/modFlexGrid_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
@@ -69,9 +70,9 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
     setObjectName(kSection);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Table");
-    auto* view = new tavo::FlexGridView(grid_, this);
+    view_ = new tavo::FlexGridView(grid_, this);
+    tavo::FlexGridView* view = view_;
     view->setObjectName("MSFlexGrid1");
-    view_ = view;
     setWidget(view);
     resize(560, 320);
     view->DblClick = [this] { runGuarded("MSFlexGrid1_DblClick", [this] { MSFlexGrid1_DblClick(); }); };
@@ -94,7 +95,10 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
     });
 }
 
-frmTable::~frmTable() = default;
+frmTable::~frmTable()
+{
+    delete view_; // it watches grid_, which goes before the child widgets would
+}
 
 std::string frmTable::Caption() const { return tavo::fromQString(windowTitle()); }
 
@@ -212,14 +216,11 @@ void frmTable::Form_Unload()
                                   std::to_string(grid_.ColWidth(c)), file);
 }
 
-void frmTable::MSFlexGrid1_DblClick()
-{
-    // fncFlexGridAutoColWidth(MSFlexGrid1)
-}
+void frmTable::MSFlexGrid1_DblClick() { tavo::fncFlexGridAutoColWidth(*view_); }
 
-void frmTable::MSFlexGrid1_KeyDown(int, int)
+void frmTable::MSFlexGrid1_KeyDown(int KeyCode, int Shift)
 {
-    // fncFlexGridKeyDown(MSFlexGrid1, KeyCode, Shift)
+    tavo::fncFlexGridKeyDown(*view_, static_cast<int16_t>(KeyCode), static_cast<int16_t>(Shift));
 }
 
 void frmTable::MSFlexGrid1_MouseDown(int Button, int, float, float)
@@ -228,10 +229,7 @@ void frmTable::MSFlexGrid1_MouseDown(int Button, int, float, float)
     results::popupEditMenu(main_, this);
 }
 
-void frmTable::MSFlexGrid1_RowColChange()
-{
-    // fncFlexGridShowCell(MSFlexGrid1)
-}
+void frmTable::MSFlexGrid1_RowColChange() { tavo::fncFlexGridShowCell(*view_); }
 
 void frmTable::closeEvent(QCloseEvent* event)
 {

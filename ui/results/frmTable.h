@@ -8,7 +8,9 @@
 #include <string>
 
 class mdiMain;
-class QWidget;
+namespace tavo {
+class FlexGridView;
+}
 
 class frmTable : public QMdiSubWindow {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     // ---- what other windows use
     tavo::FlexGrid& MSFlexGrid1() { return grid_; }
     const tavo::FlexGrid& MSFlexGrid1() const { return grid_; }
-    QWidget* gridView() const { return view_; }
+    tavo::FlexGridView* gridView() const { return view_; }
     // The table kind as decimal text, "" before loading.
     const std::string& Tag() const { return tag_; }
     std::string Caption() const;
@@ -52,7 +54,7 @@ private:
 
     mdiMain* main_;
     tavo::FlexGrid grid_;
-    QWidget* view_ = nullptr;
+    tavo::FlexGridView* view_ = nullptr;
     std::string tag_;
     bool loaded_ = false;
     bool unloaded_ = false;

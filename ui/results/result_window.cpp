@@ -1,7 +1,6 @@
 #include "ui/results/result_window.h"
 
 #include "engine/modMain/model.h"
-#include "platform/controls/chart.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
@@ -105,62 +104,6 @@ void disableClose(QMdiSubWindow* window)
 bool closeDisabled(const QMdiSubWindow* window)
 {
     return !(window->windowFlags() & Qt::WindowCloseButtonHint);
-}
-
-void chartReset(tavo::Chart& chart)
-{
-    chart.setColumnCount(0);
-    chart.setColumnLabelCount(0);
-    chart.setRowCount(0);
-    chart.setRowLabelCount(0);
-    chart.setRandomFill(false);
-}
-
-void chartInitXY(tavo::Chart& chart)
-{
-    using tavo::Color;
-    chart.setChartType(tavo::chartType::XY2d);
-    chart.setBackdropColor(Color::rgb(255, 255, 255));
-    chart.setUniformAxis(false);
-    for (int id = 0; id < 2; ++id) {
-        tavo::ChartAxisStyle a = chart.axis(id);
-        a.titleFont.size = 12;
-        a.titleFont.color = Color::rgb(0, 0, 255);
-        a.labelFont.size = 12;
-        a.labelFont.color = Color::rgb(0, 0, 128);
-        a.axisPen = tavo::ChartPen{tavo::penStyle::Solid, 10, Color::rgb(128, 128, 128)};
-        a.gridPen = tavo::ChartPen{tavo::penStyle::Solid, 10, Color::rgb(128, 128, 128)};
-        chart.setAxis(id, a);
-        chart.setValueScaleAuto(id, true);
-    }
-}
-
-namespace {
-tavo::Color colorOf(int32_t r, int32_t g, int32_t b)
-{
-    if (r < 0 || g < 0 || b < 0) return tavo::Color::autoColor();
-    return tavo::Color::rgb(r, g, b);
-}
-} // namespace
-
-void chartSetLine(tavo::Chart& chart, int16_t series, int16_t pen, int32_t red, int32_t green,
-                  int32_t blue)
-{
-    chart.setSeriesLine(series, true, tavo::ChartPen{pen, 30, colorOf(red, green, blue)});
-}
-
-void chartSetMarker(tavo::Chart& chart, int16_t series, int16_t style, int16_t size, int32_t red,
-                    int32_t green, int32_t blue)
-{
-    tavo::ChartSeries s = chart.series(series);
-    s.showLine = false;
-    s.autoMarker = false;
-    s.marker.visible = true;
-    s.marker.style = style;
-    s.marker.size = static_cast<float>(size);
-    s.marker.fillColor = colorOf(red, green, blue);
-    s.marker.pen = tavo::ChartPen{tavo::penStyle::Solid, 30, colorOf(red, green, blue)};
-    chart.setSeries(series, s);
 }
 
 } // namespace results

@@ -8,10 +8,6 @@
 class QAction;
 class mdiMain;
 
-namespace tavo {
-class Chart;
-}
-
 namespace results {
 
 // The runtime's button code of every button held: 1 left, 2 right, 4 middle, or-ed.
@@ -36,13 +32,5 @@ void loadWindow(QMdiSubWindow* window);
 void saveWindow(QMdiSubWindow* window);
 void disableClose(QMdiSubWindow* window);
 bool closeDisabled(const QMdiSubWindow* window);
-
-// Chart set-up, through the chart helpers.
-void chartReset(tavo::Chart& chart);
-void chartInitXY(tavo::Chart& chart);
-void chartSetLine(tavo::Chart& chart, int16_t series, int16_t pen, int32_t red, int32_t green,
-                  int32_t blue);
-void chartSetMarker(tavo::Chart& chart, int16_t series, int16_t style, int16_t size, int32_t red,
-                    int32_t green, int32_t blue);
 
 } // namespace results

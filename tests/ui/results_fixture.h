@@ -1,0 +1,71 @@
+#pragma once
+// A frame over a fresh Windows directory with result windows opened the way its slots open
+// them: gFormIndex first, then the window is added to the MDI area and loaded.
+#include "engine/modMain/model.h"
+#include "tests/support/scripted_host.h"
+#include "tests/support/temp_windir.h"
+#include "ui/main/mdiMain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class ResultWindowTest : public tavo::test::WinDirTest {
+protected:
+    void SetUp() override
+    {
+        clearUsed();
+        gJobState = JobIdle;
+        frame = std::make_unique<mdiMain>();
+    }
+    void TearDown() override
+    {
+        frame->mdiArea()->closeAllSubWindows();
+        frame.reset();
+        clearUsed();
+        gJobState = JobIdle;
+        gFormIndex = -1;
+    }
+
+    static void clearUsed()
+    {
+        gUsedBeams.clear();
+        gUsedSolids.clear();
+        gUsedBars.clear();
+        gUsedTendons.clear();
+        gUsedBeamCount = gUsedSolidCount = gUsedBarCount = gUsedTendonCount = 0;
+    }
+
+    template <class R> static void use(std::vector<R> records)
+    {
+        usedCount<R>() = static_cast<int16_t>(records.size());
+        usedTable<R>() = std::move(records);
+    }
+
+    template <class W> W* open(int kind)
+    {
+        gFormIndex = static_cast<int16_t>(kind);
+        auto* w = new W(frame.get());
+        frame->mdiArea()->addSubWindow(w);
+        w->Form_Load();
+        w->show();
+        return w;
+    }
+
+    // The Window items the result windows switch, with their state. "(Do nothing)" is hidden,
+    // and Qt reports a hidden action as disabled, so it is left out.
+    std::vector<bool> windowItems() const
+    {
+        std::vector<bool> on;
+        for (QAction* a : frame->mnuWindowArrange)
+            if (a->isVisible()) on.push_back(a->isEnabled());
+        for (QAction* a : frame->mnuWindowAll) on.push_back(a->isEnabled());
+        return on;
+    }
+
+    tavo::test::ScriptedHost host;
+    std::unique_ptr<mdiMain> frame;
+};
