@@ -8,9 +8,7 @@
 #include "platform/qt/chartwidget.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/results/frmChart.h"
-#include "ui/results/result_window.h"
 
-#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -203,16 +201,7 @@ TEST_F(ChartWindowTest, CommandsFollowTheJobState)
 
 TEST_F(ChartWindowTest, CloseCommandGreyedOnlyWhenLoadedWhileRunning)
 {
-    const std::pair<int16_t, bool> cases[] = {
-        {JobIdle, false}, {JobRunning, true}, {JobPaused, false}, {JobEnded, false}};
-    for (auto [state, greyed] : cases) {
-        SCOPED_TRACE(state);
-        gJobState = state;
-        frmChart* w = open<frmChart>(3);
-        EXPECT_EQ(results::closeDisabled(w), greyed);
-        gJobState = JobIdle;
-        w->close();
-    }
+    expectCloseGreyedOnlyWhenLoadedWhileRunning<frmChart>(3);
 }
 
 TEST_F(ChartWindowTest, AllKindsShareOnePlacement)
@@ -238,15 +227,7 @@ TEST_F(ChartWindowTest, DoubleClickSelectsTheAxisTabThenOpensTheOptions)
 
 TEST_F(ChartWindowTest, OnlyTheRightButtonAloneShowsTheEditMenu)
 {
-    frmChart* w = open<frmChart>(2);
-    for (int button : {1, 4, 3}) {
-        w->MSChart1_MouseDown(button, 0, 0, 0);
-        EXPECT_FALSE(frame->mnuEdit->isVisible()) << button;
-    }
-    w->MSChart1_MouseDown(2, 0, 0, 0);
-    EXPECT_TRUE(frame->mnuEdit->isVisible());
-    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), w);
-    frame->mnuEdit->hide();
+    expectEditMenuOnRightButtonAlone(open<frmChart>(3), &frmChart::MSChart1_MouseDown);
 }
 
 // The analysis writes the last row and then adds one, so the newest row is never written.

@@ -5,12 +5,15 @@
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 #include "ui/main/mdiMain.h"
+#include "ui/results/result_window.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ResultWindowTest : public tavo::test::WinDirTest {
@@ -64,6 +67,35 @@ protected:
             if (a->isVisible()) on.push_back(a->isEnabled());
         for (QAction* a : frame->mnuWindowAll) on.push_back(a->isEnabled());
         return on;
+    }
+
+    // A window loaded while a job runs has its close command greyed; in any other state not.
+    template <class W> void expectCloseGreyedOnlyWhenLoadedWhileRunning(int kind)
+    {
+        const std::pair<int16_t, bool> cases[] = {
+            {JobIdle, false}, {JobRunning, true}, {JobPaused, false}, {JobEnded, false}};
+        for (auto [state, greyed] : cases) {
+            SCOPED_TRACE(state);
+            gJobState = state;
+            W* w = open<W>(kind);
+            EXPECT_EQ(results::closeDisabled(w), greyed);
+            gJobState = JobIdle;
+            w->close();
+        }
+    }
+
+    // Left, middle and right-with-another button show no menu; the right button alone shows
+    // the main window's Edit menu with the window active.
+    template <class W> void expectEditMenuOnRightButtonAlone(W* w, void (W::*mouseDown)(int, int, float, float))
+    {
+        for (int button : {1, 4, 3}) {
+            (w->*mouseDown)(button, 0, 0, 0);
+            EXPECT_FALSE(frame->mnuEdit->isVisible()) << button;
+        }
+        (w->*mouseDown)(2, 0, 0, 0);
+        EXPECT_TRUE(frame->mnuEdit->isVisible());
+        EXPECT_EQ(frame->mdiArea()->activeSubWindow(), w);
+        frame->mnuEdit->hide();
     }
 
     tavo::test::ScriptedHost host;

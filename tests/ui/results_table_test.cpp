@@ -7,9 +7,7 @@
 #include "platform/qt/flexgridview.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/results/frmTable.h"
-#include "ui/results/result_window.h"
 
-#include <QMenu>
 #include <QTest>
 
 #include <string>
@@ -239,16 +237,7 @@ TEST_F(TableTest, SolverStrainColumnsTakeTheWidthOfTheirIndex)
 
 TEST_F(TableTest, CloseCommandGreyedOnlyWhenLoadedWhileRunning)
 {
-    const std::pair<int16_t, bool> cases[] = {
-        {JobIdle, false}, {JobRunning, true}, {JobPaused, false}, {JobEnded, false}};
-    for (auto [state, greyed] : cases) {
-        SCOPED_TRACE(state);
-        gJobState = state;
-        frmTable* w = open<frmTable>(3);
-        EXPECT_EQ(results::closeDisabled(w), greyed);
-        gJobState = JobIdle;
-        w->close();
-    }
+    expectCloseGreyedOnlyWhenLoadedWhileRunning<frmTable>(3);
 }
 
 TEST_F(TableTest, UnloadSavesStateAndSwitchesCommandsOff)
@@ -267,13 +256,5 @@ TEST_F(TableTest, UnloadSavesStateAndSwitchesCommandsOff)
 
 TEST_F(TableTest, OnlyTheRightButtonAloneShowsTheEditMenu)
 {
-    frmTable* w = open<frmTable>(3);
-    for (int button : {1, 4, 3}) {
-        w->MSFlexGrid1_MouseDown(button, 0, 0, 0);
-        EXPECT_FALSE(frame->mnuEdit->isVisible()) << button;
-    }
-    w->MSFlexGrid1_MouseDown(2, 0, 0, 0);
-    EXPECT_TRUE(frame->mnuEdit->isVisible());
-    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), w);
-    frame->mnuEdit->hide();
+    expectEditMenuOnRightButtonAlone(open<frmTable>(3), &frmTable::MSFlexGrid1_MouseDown);
 }
