@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <exception>
 #include <set>
 #include <string_view>
 #include <sys/inotify.h>
@@ -560,10 +561,13 @@ const Entry* findEntry(const File& f, const char* section, const char* key)
     return &s.entries[kit->second];
 }
 
-int32_t write(const std::string& path, const char* section, const char* key, const char* value)
+int32_t write(const std::string& path, const char* sectionName, const char* keyName, const char* value)
 {
-    if (!section)
+    if (!sectionName)
         return 0;
+    const std::string section(trim(sectionName));
+    const std::string keyText = keyName ? std::string(trim(keyName)) : std::string();
+    const char* key = keyName ? keyText.c_str() : nullptr;
     File& f = load(path);
     if (f.unreadable)
         return 0;
@@ -596,9 +600,14 @@ int32_t write(const std::string& path, const char* section, const char* key, con
 
 } // namespace
 
-uint32_t GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
+uint32_t GetPrivateProfileStringA(const char* sectionName, const char* keyName, const char* defaultValue,
                                   char* buffer, uint32_t size, const char* fileName)
 {
+    // Names are matched without their surrounding blanks, as Windows does.
+    const std::string sectionText = sectionName ? std::string(trim(sectionName)) : std::string();
+    const std::string keyText = keyName ? std::string(trim(keyName)) : std::string();
+    const char* section = sectionName ? sectionText.c_str() : nullptr;
+    const char* key = keyName ? keyText.c_str() : nullptr;
     const std::string path = resolveProfilePath(fileName ? fileName : "win.ini");
     const File& f = load(path);
     if (!section) {
@@ -624,7 +633,11 @@ uint32_t GetPrivateProfileStringA(const char* section, const char* key, const ch
     }
     if (const Entry* e = findEntry(f, section, key))
         return copyText(unquote(e->value), buffer, size);
-    return copyText(defaultValue ? defaultValue : "", buffer, size);
+    // Windows drops trailing blanks of the default.
+    std::string_view d = defaultValue ? defaultValue : "";
+    while (!d.empty() && d.back() == ' ')
+        d.remove_suffix(1);
+    return copyText(d, buffer, size);
 }
 
 int32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,
@@ -633,7 +646,7 @@ int32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defa
     if (!section || !key)
         return defaultValue;
     const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
-    const Entry* e = findEntry(f, section, key);
+    const Entry* e = findEntry(f, std::string(trim(section)).c_str(), std::string(trim(key)).c_str());
     if (!e)
         return defaultValue;
     std::string_view v = unquote(e->value);
@@ -664,9 +677,24 @@ int32_t WriteProfileStringA(const char* section, const char* key, const char* va
     return write(resolveProfilePath("win.ini"), section, key, value);
 }
 
-ProfileBatch::ProfileBatch() { ++cache().batchDepth; }
+ProfileBatch::ProfileBatch() : uncaught_(std::uncaught_exceptions()) { ++cache().batchDepth; }
 
-ProfileBatch::~ProfileBatch() { flush(); }
+ProfileBatch::~ProfileBatch()
+{
+    if (flushed_)
+        return;
+    if (std::uncaught_exceptions() > uncaught_) {
+        // Left by an exception: the writer stopped half-way, so the files keep their old text.
+        flushed_ = true;
+        Cache& c = cache();
+        --c.batchDepth;
+        for (const std::string& path : c.pending)
+            c.files.erase(path);
+        c.pending.clear();
+        return;
+    }
+    flush();
+}
 
 bool ProfileBatch::flush()
 {

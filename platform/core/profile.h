@@ -22,7 +22,8 @@ int32_t WritePrivateProfileStringA(const char* section, const char* key, const c
 int32_t WriteProfileStringA(const char* section, const char* key, const char* value);
 
 // While a batch is open, writes to a file stay in memory and the file is rewritten once when the
-// outermost batch ends. flush() reports whether every rewrite succeeded.
+// outermost batch ends. flush() reports whether every rewrite succeeded. A batch left by an
+// exception drops every pending write of the open batch, so no half-written file lands on disk.
 class ProfileBatch {
 public:
     ProfileBatch();
@@ -32,6 +33,7 @@ public:
     ProfileBatch& operator=(const ProfileBatch&) = delete;
 private:
     bool flushed_ = false;
+    int uncaught_ = 0;
 };
 
 // Forget every cached file (tests, removal of the settings file).

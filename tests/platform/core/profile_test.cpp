@@ -6,6 +6,7 @@
 
 #include <string>
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,6 +313,29 @@ TEST_F(Profile, BatchRewritesOnceAtTheEnd)
     profileCacheClear();
     EXPECT_EQ(get("S", "k49", "", path), "v");
     EXPECT_EQ(keyList("S", path).size(), 51u); // k, k0..k49
+}
+
+TEST_F(Profile, BatchLeftByAnExceptionKeepsTheOldFile)
+{
+    const std::string path = winDir.file("p.inp");
+    ASSERT_NE(WritePrivateProfileStringA("Beams", "All", "1", path.c_str()), 0);
+    try {
+        ProfileBatch batch;
+        WritePrivateProfileStringA("Beams", "All", "2", path.c_str());
+        throw std::runtime_error("writer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(winDir.read("p.inp"), "[Beams]\r\nAll=1\r\n");
+    EXPECT_EQ(GetPrivateProfileIntA("Beams", "All", 0, path.c_str()), 1);
+}
+
+TEST_F(Profile, BlanksAroundNamesAndAfterTheDefault)
+{
+    ASSERT_NE(WritePrivateProfileStringA(" Option ", " Sound ", "1", "t.ini"), 0);
+    EXPECT_EQ(winDir.read("t.ini"), "[Option]\r\nSound=1\r\n");
+    EXPECT_EQ(get("Option", "  sound", "", "t.ini"), "1");
+    EXPECT_EQ(GetPrivateProfileIntA("option ", "SOUND ", 0, "t.ini"), 1);
+    EXPECT_EQ(get("Option", "missing", "d  ", "t.ini"), "d");
 }
 
 } // namespace
