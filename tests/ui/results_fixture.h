@@ -2,10 +2,10 @@
 // A frame over a fresh Windows directory with result windows opened the way its slots open
 // them: gFormIndex first, then the window is added to the MDI area and loaded.
 #include "engine/modMain/model.h"
+#include "services/modControl/modControl_qt.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 #include "ui/main/mdiMain.h"
-#include "ui/results/result_window.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -78,7 +78,7 @@ protected:
             SCOPED_TRACE(state);
             gJobState = state;
             W* w = open<W>(kind);
-            EXPECT_EQ(results::closeDisabled(w), greyed);
+            EXPECT_EQ(tavo::fncControlIsCloseDisabled(*w), greyed);
             gJobState = JobIdle;
             w->close();
         }

@@ -8,6 +8,7 @@
 #include "platform/qt/qtext.h"
 #include "platform/qt/twips.h"
 #include "services/modChart/modChart.h"
+#include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
@@ -118,9 +119,9 @@ int frmChart::markerWidth() const
 
 void frmChart::Form_Load()
 {
-    results::scaleForm(this);
-    results::loadWindow(this);
-    if (gJobState == JobRunning) results::disableClose(this);
+    tavo::fncControlScaleForm(*this);
+    tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
+    if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
     tavo::fncChartReset(chart_);
     tavo::fncChartInitXY(chart_);
     loaded_ = true;
@@ -197,7 +198,7 @@ void frmChart::Form_Unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    results::saveWindow(this);
+    tavo::fncControlSaveWindow(*this, fncMainSettingsFile());
     Form_Deactivate();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/qt/flexgridview.h"
 #include "platform/qt/qtext.h"
 #include "services/modFlexGrid/modFlexGrid_qt.h"
+#include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
@@ -110,9 +111,9 @@ int frmTable::kind() const
 
 void frmTable::Form_Load()
 {
-    results::scaleForm(this);
-    results::loadWindow(this);
-    if (gJobState == JobRunning) results::disableClose(this);
+    tavo::fncControlScaleForm(*this);
+    tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
+    if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
     loaded_ = true;
     tag_ = std::to_string(gFormIndex);
     const int k = kind();
@@ -205,7 +206,7 @@ void frmTable::Form_Unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    results::saveWindow(this);
+    tavo::fncControlSaveWindow(*this, fncMainSettingsFile());
     Form_Deactivate();
     const std::string file = fncMainSettingsFile();
     for (int c = 0; c < grid_.FixedCols(); ++c)

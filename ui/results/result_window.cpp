@@ -3,9 +3,6 @@
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
-#include "platform/core/profile.h"
-#include "platform/qt/qtext.h"
-#include "services/modUtil/modUtil.h"
 #include "ui/main/mdiMain.h"
 
 #include <QAction>
@@ -69,41 +66,6 @@ void popupEditMenu(mdiMain* main, QMdiSubWindow* window)
     window->setFocus();
     tavo::host().processEvents();
     if (main && main->mnuEdit) main->mnuEdit->popup(QCursor::pos());
-}
-
-void scaleForm(QMdiSubWindow*)
-{
-    // Qt lays the window out in the system font already.
-}
-
-void loadWindow(QMdiSubWindow* window)
-{
-    const std::string section = tavo::fromQString(window->objectName());
-    const int state = tavo::GetPrivateProfileIntA(section.c_str(), "State", 0,
-                                                  fncMainSettingsFile().c_str());
-    if (state == 2) window->setWindowState(window->windowState() | Qt::WindowMaximized);
-    tavo::host().processEvents();
-}
-
-void saveWindow(QMdiSubWindow* window)
-{
-    const std::string section = tavo::fromQString(window->objectName());
-    const int state = window->isMinimized() ? 1 : window->isMaximized() ? 2 : 0;
-    tavo::fncUtilWriteProfileString(section, "State", std::to_string(state), fncMainSettingsFile());
-}
-
-void disableClose(QMdiSubWindow* window)
-{
-    window->setWindowFlag(Qt::WindowCloseButtonHint, false);
-    if (QMenu* menu = window->systemMenu())
-        for (QAction* a : menu->actions())
-            if (a->shortcut() == QKeySequence::Close || a->text().contains("Close", Qt::CaseInsensitive))
-                a->setEnabled(false);
-}
-
-bool closeDisabled(const QMdiSubWindow* window)
-{
-    return !(window->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 } // namespace results

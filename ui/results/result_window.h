@@ -1,6 +1,6 @@
 #pragma once
 // What the table and chart windows share: the commands they switch on the main window, their
-// context menu, their placement, and the runtime's mouse-button and shift codes.
+// context menu and the runtime's mouse-button codes.
 #include <QMdiSubWindow>
 
 #include <functional>
@@ -25,12 +25,5 @@ void switchCloseAll(mdiMain* main, bool on);
 
 // Right click: make the window the active child, let events run, pop up the Edit menu.
 void popupEditMenu(mdiMain* main, QMdiSubWindow* window);
-
-// Placement and close command, through the window helpers.
-void scaleForm(QMdiSubWindow* window);
-void loadWindow(QMdiSubWindow* window);
-void saveWindow(QMdiSubWindow* window);
-void disableClose(QMdiSubWindow* window);
-bool closeDisabled(const QMdiSubWindow* window);
 
 } // namespace results
