@@ -181,6 +181,26 @@ TEST_F(Frame, ClosingAsksWhileUnsaved)
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(host.endedWith(), 0);
     EXPECT_EQ(settingsText("Option", "CurvatureUserRangeStep"), "Large");
+    EXPECT_EQ(settingsText("mdiMain", "State"), "0");
+    EXPECT_NE(settingsText("mdiMain", "Width"), "<missing>");
+    EXPECT_EQ(settingsText("RecentPath", "0"), "");
+}
+
+TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
+{
+    const std::string ini = fncMainSettingsFile();
+    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "15000"}, {"Height", "9000"}};
+    for (const auto& kv : place)
+        tavo::WritePrivateProfileStringA("mdiMain", kv[0], kv[1], ini.c_str());
+    tavo::WritePrivateProfileStringA("Tool", "Resize", "0", ini.c_str());
+    load();
+    const QSize stored = frame->size();
+    EXPECT_EQ(stored, QSize(1000, 600));
+    frame->resize(stored.width() + 100, stored.height() + 50);
+    EXPECT_EQ(frame->size(), stored);
+    frame->mnuToolResize_Click(); // resizing allowed again
+    frame->resize(stored.width() + 100, stored.height() + 50);
+    EXPECT_EQ(frame->width(), stored.width() + 100);
 }
 
 TEST_F(Frame, ClosingWhenSavedAsksNothing)

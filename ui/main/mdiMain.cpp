@@ -7,9 +7,9 @@
 #include "platform/core/profile.h"
 #include "platform/core/system.h"
 #include "platform/qt/qtext.h"
+#include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
-#include "ui/main/frame_services.h"
 #include "ui/main/guard.h"
 #include "ui/main/result_slots.h"
 
@@ -95,9 +95,11 @@ QAction* mdiMain::item(QMenu* menu, const char* name, int index, const char* cap
                        std::function<void()> handler)
 {
     auto* a = new QAction(QString::fromUtf8(caption), this);
-    a->setObjectName(index < 0 ? QString(name) : QString("%1(%2)").arg(name).arg(index));
+    a->setObjectName(name);
+    if (index >= 0)
+        a->setProperty("Index", index);
     menu->addAction(a);
-    const std::string what = a->objectName().toStdString() + "_Click";
+    const std::string what = std::string(name) + "_Click";
     connect(a, &QAction::triggered, this, [a, what, handler = std::move(handler)] {
         // The handlers switch check marks themselves.
         if (a->isCheckable())
@@ -316,8 +318,8 @@ void mdiMain::MDIForm_Load()
 {
     loaded_ = true;
     const std::string ini = settingsFile();
-    frameLoadPlacement(this, ini);
-    frameLoadRecentPaths(this, ini);
+    tavo::fncControlLoadWindow(*this, ini);
+    tavo::fncControlLoadRecentPaths(*this, ini);
     setCaption(versionCaption());
     mnuFileExit->setText(QString("E&xit ") + kTitle);
 
@@ -374,7 +376,7 @@ void mdiMain::MDIForm_Resize()
         return;
     restoringPlacement_ = true;
     try {
-        frameLoadPlacement(this, settingsFile());
+        tavo::fncControlLoadWindow(*this, settingsFile());
     } catch (...) {
         restoringPlacement_ = false;
         throw;
@@ -385,8 +387,8 @@ void mdiMain::MDIForm_Resize()
 void mdiMain::MDIForm_Unload()
 {
     const std::string ini = settingsFile();
-    frameSavePlacement(this, ini);
-    frameSaveRecentPaths(ini);
+    tavo::fncControlSaveWindow(*this, ini);
+    tavo::fncControlSaveRecentPaths(ini);
     tavo::fncUtilWriteProfileString("Option", "CurvatureUserRangeStep", stepBoxText(), ini);
     unloaded_ = true;
     timer1_->stop();

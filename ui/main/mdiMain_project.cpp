@@ -6,10 +6,10 @@
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/system.h"
+#include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
 #include "ui/main/command_line.h"
-#include "ui/main/frame_services.h"
 #include "ui/main/guard.h"
 #include "ui/main/project_file.h"
 
@@ -80,7 +80,7 @@ bool mdiMain::fncReadInputFile(const std::string& path)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || ::access(path.c_str(), R_OK) != 0) {
         notice("Can't open " + path);
-        frameRemoveRecentPath(this, path);
+        tavo::fncControlRemoveRecentPath(*this, path);
         return false;
     }
     ProjectTables tables;
@@ -94,7 +94,7 @@ bool mdiMain::fncReadInputFile(const std::string& path)
         notice("Can't read " + path + ": " + failure + ".");
         return false;
     }
-    frameAddRecentPath(this, path);
+    tavo::fncControlAddRecentPath(*this, path);
     setProjectCaption(path);
     gProjectFile = path;
     gSaved = true;
@@ -114,7 +114,7 @@ bool mdiMain::fncWriteInputFile(const std::string& path)
         notice("Can't save " + path + ": " + reason + ".");
         return false;
     }
-    frameAddRecentPath(this, path);
+    tavo::fncControlAddRecentPath(*this, path);
     setProjectCaption(path);
     gProjectFile = path;
     gSaved = true;
@@ -202,7 +202,7 @@ void mdiMain::mnuFileRecentPath_Click(int Index)
     if (!askUnsaved("Open"))
         return;
     mnuWindowAll_Click(2);
-    fncReadInputFile(frameRecentPath(Index));
+    fncReadInputFile(tavo::fncControlRecentPathOf(*mnuFileRecentPath[static_cast<size_t>(Index)]));
 }
 
 void mdiMain::MDIForm_OLEDragDrop(const std::vector<std::string>& files)

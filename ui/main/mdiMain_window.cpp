@@ -6,7 +6,7 @@
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "services/modUtil/modUtil.h"
-#include "ui/main/frame_services.h"
+#include "services/modControl/modControl_qt.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -131,7 +131,7 @@ void mdiMain::mnuToolResize_Click()
     const std::string ini = fncMainSettingsFile();
     tavo::fncUtilWriteProfileString("Tool", "Resize", mnuToolResize->isChecked() ? "-1" : "0", ini);
     if (!mnuToolResize->isChecked())
-        frameSavePlacement(this, ini);
+        tavo::fncControlSaveWindow(*this, ini);
 }
 
 void mdiMain::Timer1_Timer()
