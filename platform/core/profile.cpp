@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <exception>
 #include <set>
 #include <string_view>
@@ -389,7 +390,14 @@ bool rewrite(const std::string& path, File& f, bool sync)
     std::string tmpl = folderOf(path) + "/." + base + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    int fd = ::mkstemp(name.data());
+    if (fd < 0 && errno == ENOENT && folderOf(path) == windowsDirectory()) {
+        // Someone removed the Windows directory since it was made.
+        std::error_code ec;
+        std::filesystem::create_directories(folderOf(path), ec);
+        std::copy(tmpl.begin(), tmpl.end(), name.begin());
+        fd = ::mkstemp(name.data());
+    }
     if (fd < 0)
         return false;
     struct stat old{};

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <csignal>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -144,6 +145,15 @@ TEST_F(Profile, WriteCreatesFileInWindowsDirectory)
     ASSERT_NE(WritePrivateProfileStringA("Tool", "ToolBar", "-1", "Tavo.ini"), 0);
     EXPECT_EQ(winDir.read("Tavo.ini"), "[Option]\r\nSound=1\r\nEmpty=\r\n[Tool]\r\nToolBar=-1\r\n");
     EXPECT_EQ(get("Option", "Empty", "dflt", "Tavo.ini"), "");
+}
+
+TEST_F(Profile, WindowsDirectoryRemovedMeanwhile)
+{
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "1", "Tavo.ini"), 0);
+    std::filesystem::remove_all(winDir.path());
+    EXPECT_EQ(get("S", "k", "gone", "Tavo.ini"), "gone");
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "2", "Tavo.ini"), 0);
+    EXPECT_EQ(winDir.read("Tavo.ini"), "[S]\r\nk=2\r\n");
 }
 
 TEST_F(Profile, ForeignLinesAndOrderKept)

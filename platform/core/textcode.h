@@ -1,0 +1,13 @@
+#pragma once
+// Files hold bytes. Text from files is shown as UTF-8, or as Windows-1252 where it is not valid
+// UTF-8, so projects written on Windows open; what we write is UTF-8.
+#include <string>
+#include <string_view>
+
+namespace tavo {
+
+bool isValidUtf8(std::string_view bytes);
+// UTF-8 for display: valid UTF-8 unchanged, anything else read as Windows-1252.
+std::string displayText(std::string_view bytes);
+
+} // namespace tavo
