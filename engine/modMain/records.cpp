@@ -37,7 +37,7 @@ constexpr double kSolidFlexuralStrain = -0.00014482340769084444;
 // 3.14159265358979 * 23^2 / 4 in double arithmetic.
 constexpr double kTendonSheathArea = 415.4756284372497;
 
-const std::array kBeamFields{
+constexpr std::array kBeamFields{
     i16<Beam>("Use", &Beam::Use, 1, "1"),
     dbl<Beam>("Span", &Beam::Span, 10000, "10000"),
     dbl<Beam>("FlexuralSpan", &Beam::FlexuralSpan, 3000, "3000"),
@@ -46,7 +46,7 @@ const std::array kBeamFields{
     dbl<Beam>("HalfSpanFiberLength", &Beam::HalfSpanFiberLength, 50, "50"),
 };
 
-const std::array kSolidFields{
+constexpr std::array kSolidFields{
     i16<Solid>("Use", &Solid::Use, 1, "1"),
     i16<Solid>("Output", &Solid::Output, 0, "0"),
     txt<Solid>("Type", &Solid::Type, "JSCE (Design)"),
@@ -67,7 +67,7 @@ const std::array kSolidFields{
     dbl<Solid>("VolumetricRatio", &Solid::VolumetricRatio, 0, "0"),
 };
 
-const std::array kBarFields{
+constexpr std::array kBarFields{
     i16<Bar>("Use", &Bar::Use, 1, "1"),
     i16<Bar>("Output", &Bar::Output, 1, "1"),
     txt<Bar>("Type", &Bar::Type, "JSCE (Design)"),
@@ -85,7 +85,7 @@ const std::array kBarFields{
     dbl<Bar>("UltimateStrain", &Bar::UltimateStrain, 0.2, "0.2"),
 };
 
-const std::array kTendonFields{
+constexpr std::array kTendonFields{
     i16<Tendon>("Use", &Tendon::Use, 1, "1"),
     i16<Tendon>("Output", &Tendon::Output, 1, "1"),
     txt<Tendon>("Type", &Tendon::Type, "JSCE (Design)"),
@@ -107,7 +107,7 @@ const std::array kTendonFields{
     dbl<Tendon>("UltimateStrain", &Tendon::UltimateStrain, 0.05, "0.05"),
 };
 
-const std::array kAxialForceFields{
+constexpr std::array kAxialForceFields{
     i16<AxialForce>("Use", &AxialForce::Use, 1, "1"),
     i16<AxialForce>("Number", &AxialForce::Number, 1, "1"),
     dbl<AxialForce>("Depth", &AxialForce::Depth, 0, "0"),
@@ -135,34 +135,39 @@ template <class R> const FieldDesc& descAt(std::size_t i) {
     return fields[i];
 }
 
+// Records without text fields never touch a text member (this also keeps GCC's bounds
+// analysis quiet about the null member pointer).
+template <class R> constexpr bool kHasText = requires(const R& r) { r.Type; };
+
 } // namespace
 
 template <class R> std::string Field<R>::text(const R& record) const {
-    switch (type) {
-    case FieldType::Int16: return std::to_string(record.*int16Member);
-    case FieldType::Double: return tavo::formatGeneral(record.*doubleMember);
-    case FieldType::Text:
-    case FieldType::Variant: return record.*textMember;
-    }
+    if (int16Member) return std::to_string(record.*int16Member);
+    if (doubleMember) return tavo::formatGeneral(record.*doubleMember);
+    if constexpr (kHasText<R>)
+        if (textMember) return record.*textMember;
     return {};
 }
 
+// The member set by the field's constructor decides; type says the same.
 template <class R> bool Field<R>::setText(R& record, std::string_view t) const {
-    switch (type) {
-    case FieldType::Int16: {
+    if (int16Member) {
         int16_t v = 0;
         if (!parseInt16(t, v)) return false;
         record.*int16Member = v;
         return true;
     }
-    case FieldType::Double: {
+    if (doubleMember) {
         auto v = tavo::parseNumber(t);
         if (!v) return false;
         record.*doubleMember = *v;
         return true;
     }
-    case FieldType::Text:
-    case FieldType::Variant: record.*textMember = std::string(t); return true;
+    if constexpr (kHasText<R>) {
+        if (textMember) {
+            record.*textMember = std::string(t);
+            return true;
+        }
     }
     return false;
 }
