@@ -84,8 +84,10 @@ TEST_F(TableTest, LayoutOfEveryKind)
         EXPECT_EQ(g.Rows(), k.rows);
         EXPECT_EQ(g.Cols(), k.cols);
         EXPECT_EQ(rowTexts(g, 0), k.headers);
-        // Header row twice the height of a data row; data left-aligned and centred vertically.
+        // Header row twice the height of a data row; data left-aligned and centred vertically,
         EXPECT_EQ(g.RowHeight(0), 2 * g.RowHeight(1));
+        // row numbers centred.
+        EXPECT_EQ(g.ColAlignment(0), tavo::flexAlign::CenterCenter);
         for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.ColAlignment(c), tavo::flexAlign::LeftCenter);
         // The first data cell is current, scrolled to the top left.
         EXPECT_EQ(g.Row(), 1);

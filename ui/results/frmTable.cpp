@@ -153,8 +153,12 @@ void frmTable::Form_Load()
         break;
     }
 
-    for (int c = 0; c < g.FixedCols(); ++c)
+    // Fixed cells are centred. The grid keeps one alignment per column, so the wholly fixed
+    // column takes the centred one; the header cells of the other columns show theirs.
+    for (int c = 0; c < g.FixedCols(); ++c) {
         g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
+        g.setColAlignment(c, tavo::flexAlign::CenterCenter);
+    }
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
         g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c)));
         g.setColAlignment(c, tavo::flexAlign::LeftCenter);
