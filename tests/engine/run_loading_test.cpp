@@ -194,3 +194,48 @@ TEST_F(Loading, MuPanelShowsTheLargestMoment) {
     EXPECT_EQ(fr.panelText("Mu"), tavo::formatE4(M));
     EXPECT_NEAR(tavo::val(fr.panelText("Mu")), 2e-7 * kE * kIStrips, 2e-7 * kE * kIStrips * 1e-4);
 }
+
+TEST_F(Loading, WatchStrainPausesOnceAtTheStepThatCrossesIt) {
+    beam(6000, 2000, 2000, 10);
+    rectangle();
+    Bar& b = addBar(1000, 550, 200000);
+    b.Output = 1;
+    b.WatchStrain = "0.0001";
+    option("CurvatureLargeRangeTo", "1E-06");
+    option("MessagesPauseWatchSound", "/x/watch.wav");
+    int pauses = 0;
+    fr.onEvents = [&] {
+        if (gJobState == JobPaused) {
+            ++pauses;
+            gJobState = JobRunning;
+        }
+    };
+    EXPECT_TRUE(run());
+    EXPECT_EQ(pauses, 1);
+    const auto strain = solverColumn(7);
+    tavo::FlexGrid& g = fr.tableGrid(4);
+    int marked = 0;
+    for (std::size_t i = 1; i < strain.size(); ++i) {
+        const bool crossed = strain[i - 1] < 1e-4 && 1e-4 <= strain[i];
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_EQ(g.cellBackColor(r, 7) == tavo::Color::rgb(192, 192, 192), crossed) << i;
+        EXPECT_EQ(g.cellBackColor(r, 0) == tavo::Color::rgb(255, 255, 255), crossed) << i;
+        marked += crossed;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(std::count(fr.sounds.begin(), fr.sounds.end(), "/x/watch.wav"), 1);
+}
+
+TEST_F(Loading, BatchWritesTheSolverFileWhateverTheOption) {
+    beam(6000, 2000, 2000, 10);
+    rectangle();
+    gBatch = true;
+    option("CurvatureLargeRangeTo", "3E-07");
+    ASSERT_TRUE(tavo::seqOpen(1, winDir.file("beam.inp.txt"), tavo::SeqMode::Output));
+    EXPECT_TRUE(run());
+    tavo::seqClose(1);
+    const std::string file = winDir.read("beam.inp.txt");
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), solverSteps());
+    EXPECT_EQ(file.substr(0, 2), "0\t"); // zero applied curvature: no load
+    EXPECT_NE(winDir.read("beam.inp.log").find("Loading end."), std::string::npos);
+}
