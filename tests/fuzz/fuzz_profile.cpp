@@ -54,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tavo::GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, path.c_str());
     tavo::GetPrivateProfileIntA(section.c_str(), key.c_str(), 5, path.c_str());
     tavo::WritePrivateProfileStringA(section.c_str(), key.c_str(), "v", path.c_str());
-    tavo::WritePrivateProfileStringA("New", "k", "x", path.c_str());
+    {
+        tavo::ProfileBatch batch;
+        tavo::WritePrivateProfileStringA("New", "k", "x", path.c_str());
+        tavo::WritePrivateProfileStringA(section.c_str(), nullptr, nullptr, path.c_str());
+        tavo::WritePrivateProfileStringA("New", key.c_str(), nullptr, path.c_str());
+    }
     tavo::profileCacheClear();
     tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "d", buf, sizeof buf, path.c_str());
     return 0;
