@@ -82,9 +82,15 @@ QString tickLabel(double v, double step)
 AxisRange rangeFrom(const ChartValueScale& s)
 {
     AxisRange r;
+    const double step = (s.Maximum - s.Minimum) / std::max(1, s.MajorDivision);
+    // Data near the ends of the double range can leave no drawable scale: show 0..1 then.
+    if (!std::isfinite(s.Minimum) || !std::isfinite(s.Maximum) || !(step > 0) || !std::isfinite(step)) {
+        r.step = 0.2;
+        return r;
+    }
     r.minimum = s.Minimum;
     r.maximum = s.Maximum;
-    r.step = (s.Maximum - s.Minimum) / std::max(1, s.MajorDivision);
+    r.step = step;
     r.firstTick = r.minimum;
     return r;
 }

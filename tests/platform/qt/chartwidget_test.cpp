@@ -239,6 +239,23 @@ TEST(ChartWidgetScale, FixedScaleIsDrawnAsSet)
     EXPECT_EQ(g.x.ticks().size(), 5u);
 }
 
+TEST(ChartWidgetScale, DataAtTheEndsOfTheNumberRangeStillDraw)
+{
+    Chart c;
+    c.setColumnCount(2);
+    c.setRowCount(2);
+    line(c, 1, Color::rgb(0, 0, 255));
+    point(c, 1, 1, -1.7e308, -1.7e308);
+    point(c, 2, 1, 1.7e308, 1.7e308);
+    ChartWidget w(c);
+    QImage img(300, 200, QImage::Format_ARGB32);
+    QPainter p(&img);
+    const ChartGeometry g = w.geometry(p, QRectF(0, 0, 300, 200));
+    EXPECT_TRUE(std::isfinite(g.x.minimum) && std::isfinite(g.x.maximum));
+    EXPECT_LT(g.y.minimum, g.y.maximum);
+    w.drawChart(p, QRectF(0, 0, 300, 200));
+}
+
 TEST(ChartWidgetScale, PensKeepTheirPhysicalWidthOnAPrinterPage)
 {
     // A horizontal line 30 twips wide: 2 pixels at 96 dpi, 6.25 at 300 dpi.
