@@ -29,6 +29,8 @@ double readDouble(const char* key, double def, const std::string& file) {
 
 } // namespace
 
+SolverLaws gSolverLaws;
+
 double SolverOptions::tolP() const { return 1.0 / std::pow(10.0, ConvergencePrecision); }
 double SolverOptions::tolD() const { return 1.0 / std::pow(10.0, ConvergenceDiffWidth); }
 
@@ -177,6 +179,7 @@ private:
     const SectionParameter& secP_;
     const SectionParameter& secA_;
     SolverOptions opt_;
+    SolverLaws laws_ = gSolverLaws;
     double tolP_ = 0;
     double tolD_ = 0;
     Beam beam_;
@@ -207,14 +210,14 @@ void AnalysisRun::evaluateUniform(double e, Stage stage) {
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
         o.Strain = o.InitialStrain + e;
-        o.Stress = fncSSSolid(o.Strain, o);
+        o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force > 0) C += o.Force; else T -= o.Force;
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
         o.Strain = o.InitialStrain - e;
-        o.Stress = fncSSBar(o.Strain, o);
+        o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
     }
@@ -222,7 +225,7 @@ void AnalysisRun::evaluateUniform(double e, Stage stage) {
         Tendon& o = gUsedTendons[i];
         o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
                                                                  : o.IntroductionStrain - e;
-        o.Stress = fncSSTendon(o.Strain, o);
+        o.Stress = laws_.tendon(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
     }
@@ -243,7 +246,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         Solid& o = gUsedSolids[i];
         const double d = (o.Depth - yn) * s / yn;
         o.Strain = o.InitialStrain - d;
-        o.Stress = fncSSSolid(o.Strain, o);
+        o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force > 0) C += o.Force; else T -= o.Force;
         M -= (o.Depth - yn) * o.Force;
@@ -253,7 +256,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         Bar& o = gUsedBars[i];
         const double d = (o.Depth - yn) * s / yn;
         o.Strain = o.InitialStrain + d;
-        o.Stress = fncSSBar(o.Strain, o);
+        o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - yn) * o.Force;
@@ -264,7 +267,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
         const double d = (o.Depth - yn) * s / yn;
         o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
                                                                  : o.IntroductionStrain + d;
-        o.Stress = fncSSTendon(o.Strain, o);
+        o.Stress = laws_.tendon(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - yn) * o.Force;
@@ -291,7 +294,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
         Solid& o = gUsedSolids[i];
         const double d = (o.Depth - y) * t / y;
         o.Strain = o.InitialStrain - d;
-        o.Stress = fncSSSolid(o.Strain, o);
+        o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Area * o.Stress * o.Number;
         if (o.Force > 0) C += o.Force; else T -= o.Force;
         M -= (o.Depth - y) * o.Force;
@@ -300,7 +303,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
         Bar& o = gUsedBars[i];
         const double d = (o.Depth - y) * t / y;
         o.Strain = o.InitialStrain + d;
-        o.Stress = fncSSBar(o.Strain, o);
+        o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - y) * o.Force;
@@ -309,7 +312,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
         Tendon& o = gUsedTendons[i];
         const double d = (o.Depth - y) * t / y;
         o.Strain = o.IntroductionStrain + d;
-        o.Stress = fncSSTendon(o.Strain, o);
+        o.Stress = laws_.tendon(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
         if (o.Force < 0) C -= o.Force; else T += o.Force;
         M += (o.Depth - y) * o.Force;
@@ -470,7 +473,7 @@ bool AnalysisRun::run() {
     Mp_ = 0;
     for (int i = 0; i < gUsedTendonCount; ++i) {
         const Tendon& t = gUsedTendons[i];
-        const double sigma = fncSSTendon(t.IntroductionStrain, t);
+        const double sigma = laws_.tendon(t.IntroductionStrain, t);
         P += t.Area * sigma * t.Number;
         Mp_ += t.Area * sigma * t.Number * (t.Depth - yc);
     }

@@ -2,6 +2,7 @@
 // The analysis run of one job: pre-loading stages (prestress, axial forces) and the loading by
 // curvature steps, with the deflection of the half span.
 #include "engine/modMain/records.h"
+#include "engine/modSS/modSS.h"
 
 #include <cstdint>
 #include <string>
@@ -39,6 +40,15 @@ struct SolverOptions {
     double tolD() const; // 10^-ConvergenceDiffWidth
 };
 SolverOptions fncMainReadSolverOptions();
+
+// The material laws a run calls, taken when it starts. Measurements swap in wrappers that
+// count or time them; the defaults are the laws themselves.
+struct SolverLaws {
+    double (*solid)(const double&, const Solid&) = &fncSSSolid;
+    double (*bar)(const double&, const Bar&) = &fncSSBar;
+    double (*tendon)(const double&, const Tendon&) = &fncSSTendon;
+};
+extern SolverLaws gSolverLaws;
 
 // A run holds fewer loading steps than this; reaching it ends the run.
 constexpr int32_t kLoadingStepLimit = 32767;
