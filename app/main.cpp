@@ -1,15 +1,15 @@
 // Main: one running program, the version test, the help file, then the frame does the rest.
 #include "platform/core/host.h"
-#include "platform/core/numtext.h"
 #include "platform/core/system.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/singleinstance.h"
+#include "services/modCommonDialog/modCommonDialog.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
 #include "ui/main/mdiMain.h"
+#include "ui/main/startup.h"
 
 #include <QApplication>
-#include <QString>
 
 int main(int argc, char** argv)
 {
@@ -23,15 +23,14 @@ int main(int argc, char** argv)
     if (instance.anotherIsRunning())
         return 0;
 
-    const auto version = tavo::parseNumber(tavo::fncUtilGetWindowsVersion());
-    if (!version || *version < 4) {
+    if (!versionIsSupported(tavo::fncUtilGetWindowsVersion())) {
         tavo::host().messageBox("Use on Windows 95 or later.", tavo::mb::OKOnly | tavo::mb::Information,
                                 mdiMain::versionCaption());
         return 0;
     }
 
-    // The application-wide help file, opened whole or at a keyword by the help commands.
-    app.setProperty("HelpFile", QString::fromStdString(tavo::programDirectory() + "/" + TAVO_APP_TITLE + ".hlp"));
+    // Opened whole or at a keyword by the help commands; nothing checks that it exists.
+    tavo::appHelpFile() = helpFilePath(tavo::programDirectory());
 
     mdiMain frame;
     qtHost.setDialogParent(&frame);

@@ -5,6 +5,7 @@
 #include "platform/core/profile.h"
 #include "ui/main/command_line.h"
 #include "ui/main/guard.h"
+#include "ui/main/startup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -618,6 +619,21 @@ TEST_F(Frame, AnErrorInAHandlerIsReportedAndEndsTheJob)
     host.expectMessage("Error in test: boom");
     EXPECT_FALSE(runGuarded("test", [] { throw std::runtime_error("boom"); }));
     EXPECT_EQ(gJobState, JobEnded);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartUp, VersionTestAndHelpFile)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"4.00", true}, {"4.10", true}, {"4.90", true}, {"5.00", true}, {"6.01", true},
+        {"3.51", false}, {"3.10", false}, {"", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(versionIsSupported(text), ok) << text;
+    EXPECT_EQ(helpFilePath("/opt/tavo"), "/opt/tavo/Tavo.hlp");
 }
 
 } // namespace

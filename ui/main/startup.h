@@ -1,0 +1,9 @@
+#pragma once
+// What start-up decides before the frame exists.
+#include <string>
+
+// The Windows-version test of start-up on the version text ("4.10"): below 4 is refused.
+bool versionIsSupported(const std::string& versionText);
+
+// Program folder & "/" & application title & ".hlp".
+std::string helpFilePath(const std::string& programFolder);
