@@ -579,6 +579,9 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     File& f = load(path);
     if (f.unreadable)
         return 0;
+    // A read-only file stays as it is, as on Windows, although its folder would allow a rename.
+    if (!f.dirty && f.onDisk && ::access(path.c_str(), W_OK) != 0)
+        return 0;
     if (!key) {
         if (!removeSection(f, section))
             return 1;

@@ -271,6 +271,18 @@ TEST_F(Profile, UnwritableFolderReturnsZeroAndKeepsOldFile)
     chmod(dir.c_str(), 0755);
 }
 
+TEST_F(Profile, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    const std::string path = winDir.file("p.inp");
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "old", path.c_str()), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(WritePrivateProfileStringA("S", "k", "new", path.c_str()), 0);
+    EXPECT_EQ(get("S", "k", "", path), "old");
+    EXPECT_EQ(winDir.read("p.inp"), "[S]\r\nk=old\r\n");
+}
+
 TEST_F(Profile, FailedRewriteReturnsZeroAndKeepsOldFile)
 {
     // A file-size limit makes the temporary file fail to write, even for root.
