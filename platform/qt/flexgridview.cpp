@@ -888,7 +888,8 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
         cellAt(watched, me->position().toPoint(), r, c);
         grid_->setMouseCell(r, c);
         // Over a divider the header resizes the column; leave the selection alone then.
-        const bool resizing = header && area->cursor().shape() == Qt::SplitHCursor;
+        const bool resizing = header && (area->cursor().shape() == Qt::SplitHCursor ||
+                                          area->parentWidget()->cursor().shape() == Qt::SplitHCursor);
         if (e->type() == QEvent::MouseButtonPress) {
             setFocus(Qt::MouseFocusReason);
             if (me->button() == Qt::LeftButton && !resizing)

@@ -1,0 +1,272 @@
+#include "platform/qt/flexgridview.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tavo;
+
+namespace {
+
+struct GridView : ::testing::Test {
+    FlexGridView view;
+    FlexGrid& g = view.grid();
+    QAbstractItemModel* m = view.model();
+
+    void SetUp() override
+    {
+        g.setRows(6);
+        g.setCols(4);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c)
+                g.setTextMatrix(r, c, std::to_string(r) + ":" + std::to_string(c));
+    }
+    void show()
+    {
+        view.resize(400, 200);
+        view.show();
+        QApplication::processEvents();
+    }
+    QString cell(int row, int col) { return m->index(row, col).data().toString(); }
+    QPoint centreOf(int row, int col)
+    {
+        return view.visualRect(m->index(row - g.FixedRows(), col - g.FixedCols())).center();
+    }
+};
+
+} // namespace
+
+TEST(GridKeys, RuntimeKeyCodesAndShiftBits)
+{
+    struct Case { int qt; int vb; } cases[] = {
+        {Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9},
+        {Qt::Key_Delete, 46}, {Qt::Key_Insert, 45}, {Qt::Key_Backspace, 8}, {Qt::Key_F2, 113},
+        {Qt::Key_A, 65}, {Qt::Key_5, 53}, {Qt::Key_Down, 40}, {Qt::Key_Home, 36}, {Qt::Key_Escape, 27},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(vbKeyCode(c.qt), c.vb) << c.qt;
+    EXPECT_EQ(vbShiftState(Qt::ShiftModifier | Qt::ControlModifier), 3);
+    EXPECT_EQ(vbShiftState(Qt::AltModifier), 4);
+    EXPECT_EQ(vbShiftState(Qt::NoModifier), 0);
+}
+
+TEST_F(GridView, FixedRowsAndColumnsAreTheHeaders)
+{
+    EXPECT_EQ(m->rowCount(), 5);
+    EXPECT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(cell(0, 0), "1:1");
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "0:1");
+    EXPECT_EQ(m->headerData(2, Qt::Vertical).toString(), "3:0");
+    EXPECT_EQ(view.fixedText(0, 0), "0:0");
+
+    g.setTextMatrix(0, 2, "Depth");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Depth");
+    g.setFixedCols(2);
+    EXPECT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "1:0 1:1");
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    EXPECT_EQ(m->rowCount(), 6);
+    EXPECT_FALSE(view.horizontalHeader()->isVisibleTo(&view));
+    EXPECT_FALSE(view.verticalHeader()->isVisibleTo(&view));
+}
+
+TEST_F(GridView, SizesInTwipsAndHiddenAtZero)
+{
+    g.setColWidth(0, 1200);
+    g.setColWidth(2, 1500);
+    g.setRowHeight(0, 300);
+    g.setRowHeight(3, 480);
+    EXPECT_EQ(view.verticalHeader()->sizeHint().width(), 80);
+    EXPECT_EQ(view.horizontalHeader()->sizeHint().height(), 20);
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 100);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(2), 32);
+
+    g.setColWidth(2, 0);
+    g.setRowHeight(3, 0);
+    EXPECT_TRUE(view.horizontalHeader()->isSectionHidden(1));
+    EXPECT_TRUE(view.verticalHeader()->isSectionHidden(2));
+    g.setColWidth(2, 1500);
+    g.setRowHeight(3, 480);
+    EXPECT_FALSE(view.horizontalHeader()->isSectionHidden(1));
+    EXPECT_EQ(view.horizontalHeader()->sectionSize(1), 100);
+    EXPECT_EQ(view.verticalHeader()->sectionSize(2), 32);
+
+    // Held back while repainting is off, applied when it comes back.
+    g.setRedraw(false);
+    g.setColWidth(1, 0);
+    EXPECT_FALSE(view.horizontalHeader()->isSectionHidden(0));
+    g.setRedraw(true);
+    EXPECT_TRUE(view.horizontalHeader()->isSectionHidden(0));
+
+    // A column the user drags wider is stored in twips.
+    view.horizontalHeader()->resizeSection(2, 70);
+    EXPECT_EQ(g.ColWidth(3), 1050);
+}
+
+TEST_F(GridView, SelectionColoursAndAlignment)
+{
+    g.select(2, 1, 1, 2); // current cell at the bottom left, other corner above right
+    EXPECT_EQ(view.currentIndex(), m->index(1, 0));
+    const QColor highlight = view.palette().color(QPalette::Highlight);
+    EXPECT_EQ(m->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    EXPECT_FALSE(m->index(1, 0).data(Qt::BackgroundRole).isValid()); // the current cell
+    EXPECT_FALSE(m->index(2, 0).data(Qt::BackgroundRole).isValid());
+    g.select(4, 3, 4, 3);
+    EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    g.setCellBackColor(3, 2, Color::rgb(255, 0, 0));
+    EXPECT_EQ(m->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+
+    auto align = [&](int r, int c) { return m->index(r, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    g.setTextMatrix(1, 1, "12.5");
+    g.setTextMatrix(2, 1, "abc");
+    EXPECT_EQ(align(0, 0), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(align(1, 0), Qt::AlignLeft | Qt::AlignVCenter);
+    g.setColAlignment(1, flexAlign::CenterCenter);
+    EXPECT_EQ(align(1, 0), Qt::AlignCenter);
+}
+
+TEST_F(GridView, KeysReachTheWindowInTheRuntimesTerms)
+{
+    show();
+    std::vector<std::pair<int, int>> downs;
+    std::vector<int> presses;
+    bool swallowArrows = false;
+    view.KeyDown = [&](int& code, int shift) {
+        if (code != vbKey::Shift && code != vbKey::Control) // the modifier keys come first, as keys of their own
+            downs.emplace_back(code, shift);
+        if (swallowArrows && code == vbKey::Down)
+            code = 0;
+    };
+    view.KeyPress = [&](int& ascii) { presses.push_back(ascii); };
+    g.select(1, 1, 1, 1);
+
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_A);
+    ASSERT_GE(downs.size(), 4u);
+    EXPECT_EQ(downs[0], std::make_pair(13, 0));
+    EXPECT_EQ(downs[1], std::make_pair(9, 1));
+    EXPECT_EQ(downs[2], std::make_pair(46, 2));
+    EXPECT_EQ(downs[3], std::make_pair(65, 0));
+    EXPECT_EQ(presses, (std::vector<int>{13, 97}));
+    EXPECT_EQ(g.Row(), 1); // Enter and Tab are the window's to handle
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 2);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(g.selection(), (CellBlock{2, 1, 2, 2}));
+    EXPECT_EQ(g.Col(), 1);
+    swallowArrows = true;
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 2);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.Row(), 5);
+    EXPECT_EQ(g.Col(), 3);
+}
+
+TEST_F(GridView, MouseSelectsAndReportsButtonsAndCells)
+{
+    show();
+    std::vector<int> buttons;
+    double lastX = -1;
+    int dbl = 0;
+    view.MouseDown = [&](int button, int, double x, double) {
+        buttons.push_back(button);
+        lastX = x;
+    };
+    view.DblClick = [&] { ++dbl; };
+
+    const QPoint p = centreOf(3, 2);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(g.Row(), 3);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.MouseRow(), 3);
+    EXPECT_EQ(g.MouseCol(), 2);
+    EXPECT_EQ(lastX, 15.0 * view.viewport()->mapTo(&view, p).x());
+
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, centreOf(4, 3));
+    EXPECT_EQ(g.Row(), 3); // a right click leaves the selection
+    EXPECT_EQ(buttons, (std::vector<int>{vbButton::Left, vbButton::Right}));
+
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, centreOf(5, 3));
+    EXPECT_EQ(g.selection(), (CellBlock{3, 2, 5, 3}));
+
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, centreOf(2, 1));
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(g.MouseRow(), 2);
+
+    // Header row: the column is selected; a double click there reports row 0.
+    QHeaderView* across = view.horizontalHeader();
+    const QPoint h(across->sectionViewportPosition(1) + 10, across->height() / 2);
+    QTest::mouseMove(across->viewport(), h);
+    QTest::mouseClick(across->viewport(), Qt::LeftButton, {}, h);
+    EXPECT_EQ(g.selection(), (CellBlock{1, 2, 5, 2}));
+    QTest::mouseDClick(across->viewport(), Qt::LeftButton, {}, h);
+    EXPECT_EQ(dbl, 2);
+    EXPECT_EQ(g.MouseRow(), 0);
+    EXPECT_EQ(g.MouseCol(), 2);
+}
+
+TEST_F(GridView, TopRowFollowsBothWays)
+{
+    g.setRows(200);
+    show();
+    int scrolls = 0;
+    view.Scroll = [&] { ++scrolls; };
+    g.setTopRow(51);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 50);
+    EXPECT_EQ(scrolls, 0);
+    view.verticalScrollBar()->setValue(20);
+    EXPECT_EQ(g.TopRow(), 21);
+    EXPECT_EQ(scrolls, 1);
+    // RowPos counts from the top edge with the header first: 240 + 2 rows of 240.
+    EXPECT_EQ(view.RowPos(23), 720);
+    EXPECT_TRUE(view.RowIsVisible(22));
+    EXPECT_FALSE(view.RowIsVisible(20));
+    EXPECT_FALSE(view.RowIsVisible(120));
+}
+
+TEST_F(GridView, PictureShowsFixedCellsAndTheShownBlock)
+{
+    g.setCellBackColor(2, 2, Color::rgb(255, 0, 0));
+    g.setColWidth(1, 0);
+    // 4 columns of 960 twips less the hidden one; 6 rows of 240.
+    EXPECT_EQ(view.pictureWidth(), 3 * 960);
+    EXPECT_EQ(view.pictureHeight(), 6 * 240);
+    QImage img(int(view.pictureWidth() / 15), int(view.pictureHeight() / 15), QImage::Format_RGB32);
+    img.fill(Qt::black);
+    {
+        QPainter p(&img);
+        p.scale(1.0 / 15, 1.0 / 15);
+        view.paintPicture(p, view.pictureWidth(), view.pictureHeight());
+    }
+    // Cell (2, 2) is the second column shown (column 1 is hidden): x 64..128, y 32..48.
+    EXPECT_EQ(img.pixelColor(100, 40), QColor(255, 0, 0));
+    EXPECT_EQ(img.pixelColor(180, 88), QColor(Qt::white)); // an empty part of cell (5, 3)
+
+    g.setTopRow(4);
+    EXPECT_EQ(view.pictureHeight(), 3 * 240); // header and rows 4, 5
+}
+
+TEST_F(GridView, GrowingToManyRowsKeepsTheModelInStep)
+{
+    show();
+    g.setRows(2);
+    for (int i = 0; i < 3000; ++i)
+        g.AddItem(std::to_string(i) + "\tx");
+    EXPECT_EQ(m->rowCount(), 3001);
+    EXPECT_EQ(m->headerData(3000, Qt::Vertical).toString(), "2999");
+    g.RemoveItem(1);
+    EXPECT_EQ(m->rowCount(), 3000);
+}
