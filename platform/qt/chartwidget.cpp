@@ -352,7 +352,9 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
             painter.setBrush(qcolor(m.fillColor, color));
-            const QRectF visible = g.plot.adjusted(-outer, -outer, outer, outer);
+            // Markers on the plot's edge are drawn whole; beyond it they are left out.
+            painter.setClipping(false);
+            const QRectF visible = g.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
             for (int r = 1; r <= rows; ++r) {
                 const double* row = chart_.rawRow(r);
                 if (std::isnan(row[xc - 1]) || std::isnan(row[xc])) continue;
@@ -360,6 +362,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
                 if (visible.contains(pt)) drawMarker(painter, m.style, pt, size);
             }
             painter.setBrush(Qt::NoBrush);
+            painter.setClipRect(g.plot.adjusted(-1, -1, 1, 1));
         }
     }
     painter.restore();
