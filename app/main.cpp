@@ -6,14 +6,35 @@
 #include "services/modCommonDialog/modCommonDialog.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
+#include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
 #include "ui/main/startup.h"
 
 #include <QApplication>
 
+namespace {
+
+// The last line of defence: an exception that a handler let through is reported here, so it
+// never unwinds through Qt's event loop.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            runGuarded("event handler", [] { throw; });
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     app.setApplicationName(TAVO_APP_TITLE);
     tavo::setCommandArgs(argc, argv);
     tavo::QtHost qtHost;

@@ -318,8 +318,9 @@ void mdiMain::MDIForm_Load()
 {
     loaded_ = true;
     const std::string ini = settingsFile();
-    tavo::fncControlLoadWindow(*this, ini);
-    tavo::fncControlLoadRecentPaths(*this, ini);
+    // A damaged placement or recent list is reported and start-up goes on.
+    runGuarded("fncControlLoadWindow", [this, &ini] { tavo::fncControlLoadWindow(*this, ini); });
+    runGuarded("fncControlLoadRecentPaths", [this, &ini] { tavo::fncControlLoadRecentPaths(*this, ini); });
     setCaption(versionCaption());
     mnuFileExit->setText(QString("E&xit ") + kTitle);
 
