@@ -454,19 +454,26 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
     painter.restore();
 }
 
-QImage ChartWidget::toImage(QSize size) const
+QImage ChartWidget::toImage(QSize size, qreal devicePixelRatio) const
 {
     if (size.isEmpty()) size = this->size();
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    size = size.expandedTo(QSize(1, 1));
+    const qreal dpr = std::max<qreal>(1, devicePixelRatio);
+    QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
     image.setDotsPerMeterX(3780); // 96 dpi
     image.setDotsPerMeterY(3780);
     image.fill(Qt::white);
     QPainter p(&image);
-    drawChart(p, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    drawChart(p, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
 }
 
-void ChartWidget::copyToClipboard() const { QtHost::setClipboardImage(toImage()); }
+// As sharp as the screen shows it, laid out at the widget's own size.
+void ChartWidget::copyToClipboard() const
+{
+    QtHost::setClipboardImage(toImage(size(), devicePixelRatioF()));
+}
 
 void ChartWidget::paintEvent(QPaintEvent*)
 {

@@ -48,8 +48,9 @@ public:
     void drawChart(QPainter& painter, const QRectF& rect) const;
     // The layout drawChart uses for `rect` on `painter`'s device.
     ChartGeometry geometry(QPainter& painter, const QRectF& rect) const;
-    // The chart as a picture of `size` pixels (the widget's size when empty), at 96 dpi.
-    QImage toImage(QSize size = QSize()) const;
+    // The chart as a picture laid out at `size` (the widget's size when empty), 96 dpi, with
+    // `devicePixelRatio` device pixels per pixel.
+    QImage toImage(QSize size = QSize(), qreal devicePixelRatio = 1) const;
     // The chart onto the clipboard as a picture (the main window's Copy).
     void copyToClipboard() const;
 
