@@ -12,20 +12,25 @@ namespace {
 
 using Front = MainFrameTest;
 
-TEST_F(Front, DISABLED_SlotsCreateTheirWindowOnFirstUseAndAgainAfterCloseAll)
+TEST_F(Front, SlotsCreateTheirWindowOnFirstUseAndAgainAfterCloseAll)
 {
     load();
     EXPECT_FALSE(frame->isTableLoaded(3));
+    EXPECT_FALSE(frame->isChartLoaded(2));
     EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), nullptr);
     gFormIndex = 3;
     tavo::FlexGrid& grid = frame->tableGrid(3);
     EXPECT_TRUE(frame->isTableLoaded(3));
     EXPECT_EQ(&frame->tableGrid(3), &grid); // the same window while it stays loaded
     EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), &grid);
+    gFormIndex = 2;
+    frame->chart(2);
+    EXPECT_TRUE(frame->isChartLoaded(2));
 
     frame->mnuWindowAll_Click(2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame->isTableLoaded(3));
+    EXPECT_FALSE(frame->isChartLoaded(2));
     EXPECT_EQ(frame->findTableByCaption("Table - Section Parameter"), nullptr);
     gFormIndex = 3;
     frame->tableGrid(3);
@@ -34,6 +39,8 @@ TEST_F(Front, DISABLED_SlotsCreateTheirWindowOnFirstUseAndAgainAfterCloseAll)
     EXPECT_THROW(frame->tableGrid(6), tavo::Error51);
     EXPECT_THROW(frame->chart(11), tavo::Error51);
     EXPECT_THROW(frame->isChartLoaded(-1), tavo::Error51);
+    frame->mnuWindowAll_Click(2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Front, PanelsByKey)

@@ -80,6 +80,9 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 
 mdiMain::~mdiMain()
 {
+    // Children switch the frame's commands as they go, so they go while the frame is whole.
+    delete mdiArea_;
+    mdiArea_ = nullptr;
     setGuardJobEnded(nullptr);
     if (&front() == this)
         setFront(nullptr);
