@@ -220,7 +220,7 @@ double val(std::string_view text)
     std::string s;
     s.reserve(text.size());
     for (char c : text) {
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+        if (c != ' ' && c != '\t' && c != '\n')
             s += c;
     }
     bool hasDigits = false;

@@ -120,6 +120,7 @@ TEST(NumText, ValReadsLeadingNumber)
     } cases[] = {
         {"12abc", 12}, {"abc", 0}, {" 1 2 3", 123}, {"-1.5e2x", -150}, {"1e", 1},
         {"", 0},       {".5.", 0.5}, {"  -7", -7},  {"3D1", 30},       {"1e999", 0},
+        {"1\n2", 12},  {"1\r2", 1},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(val(c.text), c.value) << c.text;
