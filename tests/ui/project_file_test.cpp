@@ -106,7 +106,7 @@ TEST_F(Project, MissingKeysTakeDefaultsEmptyTextsStayEmpty)
 {
     load();
     const std::string path = project("partial.inp",
-        "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=\r\nWidth=200\r\n"
+        "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=\r\nNumber=\r\nOutput=1x\r\nWidth=200\r\n"
         "[Bars]\r\nAll=1\r\n[Bar0]\r\nDepth=450\r\n"
         "[Tendons]\r\nAll=1\r\n[Tendon0]\r\n");
     ASSERT_TRUE(frame->fncReadInputFile(path));
@@ -114,8 +114,8 @@ TEST_F(Project, MissingKeysTakeDefaultsEmptyTextsStayEmpty)
     EXPECT_EQ(s.Type, "");
     EXPECT_EQ(s.Width, 200);
     EXPECT_EQ(s.Use, 1);
-    EXPECT_EQ(s.Output, 0);
-    EXPECT_EQ(s.Number, 1);
+    EXPECT_EQ(s.Output, 1); // integers read their leading digits
+    EXPECT_EQ(s.Number, 0); // present but empty
     EXPECT_EQ(s.ElasticModulus, 28000);
     // The constant through its 15-digit text, not the constant itself.
     EXPECT_EQ(s.FlexuralStress, -4.05505541534364);
@@ -179,6 +179,7 @@ TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
         {"[Beams]\r\nAll=-1\r\n", "section [Beams], key \"All\""},
         {"[Solids]\r\nAll=70000\r\n", "section [Solids], key \"All\""},
         {"[Bars]\r\nAll=1\r\n[Bar0]\r\nNumber=40000\r\n", "section [Bar0], key \"Number\""},
+        {"[Bars]\r\nAll=1\r\n[Bar0]\r\nUse=4294967297\r\n", "section [Bar0], key \"Use\""},
         {"[Beams]\r\nAll=1\r\n[Beam0]\r\nHalfSpanFiberNumber=-32769\r\n", "section [Beam0], key \"HalfSpanFiberNumber\""},
         // a good first kind does not reach the model before a later one fails
         {"[Beams]\r\nAll=1\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",

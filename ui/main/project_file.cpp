@@ -2,12 +2,12 @@
 
 #include "platform/core/profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <unistd.h>
 
-using tavo::GetPrivateProfileIntA;
 using tavo::GetPrivateProfileStringA;
 using tavo::WritePrivateProfileStringA;
 
@@ -22,7 +22,24 @@ std::string where(const std::string& section, const char* key)
     return "section [" + section + "], key " + quoted(key);
 }
 
-bool inInt16(int32_t v) { return v >= -32768 && v <= 32767; }
+bool inInt16(int64_t v) { return v >= -32768 && v <= 32767; }
+
+// The integer reading of the profile functions (an optional minus, then the leading digits;
+// none reads as 0), without their 32-bit wrap, so that 4294967297 is refused rather than read as 1.
+int64_t readInteger(const std::string& section, const char* key, int64_t def, const std::string& path)
+{
+    char buffer[kValueBuffer];
+    const std::string defText = std::to_string(def);
+    GetPrivateProfileStringA(section.c_str(), key, defText.c_str(), buffer, kValueBuffer, path.c_str());
+    std::string_view v = buffer;
+    const bool negative = !v.empty() && v[0] == '-';
+    if (negative)
+        v.remove_prefix(1);
+    int64_t n = 0;
+    for (size_t i = 0; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
+        n = std::min<int64_t>(n * 10 + (v[i] - '0'), int64_t(1) << 40);
+    return negative ? -n : n;
+}
 
 template <class R>
 bool readRecord(R& record, const std::string& section, const std::string& path, std::string& failure)
@@ -30,8 +47,7 @@ bool readRecord(R& record, const std::string& section, const std::string& path, 
     char buffer[kValueBuffer];
     for (const Field<R>& f : fieldsOf<R>()) {
         if (f.type == FieldType::Int16) {
-            const int32_t v = GetPrivateProfileIntA(section.c_str(), f.name,
-                                                    static_cast<int32_t>(f.defaultValue), path.c_str());
+            const int64_t v = readInteger(section, f.name, static_cast<int64_t>(f.defaultValue), path);
             if (!inInt16(v)) {
                 failure = where(section, f.name) + ": " + std::to_string(v) + " is outside -32768 to 32767";
                 return false;
@@ -53,7 +69,7 @@ bool readKind(ProjectKindTable<R>& table, const std::string& path, std::string& 
 {
     constexpr int16_t kind = RecordKind<R>::value;
     const char* countSection = kindCountSection(kind);
-    const int32_t count = GetPrivateProfileIntA(countSection, "All", 0, path.c_str());
+    const int64_t count = readInteger(countSection, "All", 0, path);
     if (count < 0 || !inInt16(count)) {
         failure = where(countSection, "All") + ": " + std::to_string(count) +
                   (count < 0 ? " is not a count" : " is outside -32768 to 32767");
@@ -62,7 +78,7 @@ bool readKind(ProjectKindTable<R>& table, const std::string& path, std::string& 
     table.count = static_cast<int16_t>(count);
     table.records.assign(static_cast<size_t>(count) + 2, R{});
     const std::string word = kindSection(kind);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         if (!readRecord(table.records[static_cast<size_t>(i)], word + std::to_string(i), path, failure))
             return false;
     }
