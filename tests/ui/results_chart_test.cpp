@@ -10,6 +10,7 @@
 #include "ui/results/frmChart.h"
 
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <cstdlib>
@@ -223,6 +224,19 @@ TEST_F(ChartWindowTest, DoubleClickSelectsTheAxisTabThenOpensTheOptions)
     });
     open<frmChart>(2)->MSChart1_DblClick();
     EXPECT_EQ(tabWhenOpened, "4");
+}
+
+TEST_F(ChartWindowTest, MouseOnTheChartReachesTheWindow)
+{
+    int opened = 0;
+    frmChart::setOptionDialogOpener([&] { ++opened; });
+    frmChart* w = open<frmChart>(2);
+    QTest::mousePress(w->chartWidget(), Qt::RightButton);
+    EXPECT_TRUE(frame->mnuEdit->isVisible());
+    frame->mnuEdit->hide();
+    QTest::mouseRelease(w->chartWidget(), Qt::RightButton);
+    QTest::mouseDClick(w->chartWidget(), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ChartWindowTest, OnlyTheRightButtonAloneShowsTheEditMenu)

@@ -256,6 +256,15 @@ TEST_F(TableTest, UnloadSavesStateAndSwitchesCommandsOff)
     EXPECT_TRUE(open<frmTable>(3)->isMaximized());
 }
 
+TEST_F(TableTest, RightButtonOnTheGridShowsTheEditMenu)
+{
+    use<Solid>({solid(1, 1, 1)});
+    frmTable* w = open<frmTable>(0);
+    QTest::mousePress(w->gridView()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(frame->mnuEdit->isVisible());
+    frame->mnuEdit->hide();
+}
+
 TEST_F(TableTest, OnlyTheRightButtonAloneShowsTheEditMenu)
 {
     expectEditMenuOnRightButtonAlone(open<frmTable>(3), &frmTable::MSFlexGrid1_MouseDown);
