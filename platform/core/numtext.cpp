@@ -88,21 +88,48 @@ std::string general(double x, int precision)
     return out;
 }
 
+// Adds one unit in the last place of a digit string; true when it carried out of the front
+// ("999" -> "000").
+bool incrementDigits(std::string& digits)
+{
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return false;
+        }
+        digits[i] = '0';
+    }
+    return true;
+}
+
+// The runtime's Format rounds the 15-digit decimal form half away from zero, so 0.125 gives
+// "0.13" and 1.03125 "1.0313E+00" where printf would round the binary value to even.
 std::string scientific(double x, int decimals)
 {
     if (!std::isfinite(x))
         return nonFinite(x);
-    if (x == 0)
-        x = 0; // drops the sign of -0
-    // to_chars ignores the locale, unlike printf.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, decimals);
-    std::string s(buf, r.ptr);
-    for (char& c : s) {
-        if (c == 'e')
-            c = 'E';
+    const size_t keep = static_cast<size_t>(decimals) + 1;
+    std::string digits(keep, '0');
+    int e = 0;
+    if (x != 0) {
+        Digits d = decompose(x, 15);
+        e = d.exponent;
+        digits = d.digits;
+        const bool up = digits.size() > keep && digits[keep] >= '5';
+        digits.resize(keep, '0');
+        if (up && incrementDigits(digits)) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++e;
+        }
     }
-    return s;
+    std::string out = x < 0 ? "-" : ""; // -0 counts as 0
+    out += digits[0];
+    if (decimals > 0) {
+        out += '.';
+        out.append(digits, 1, std::string::npos);
+    }
+    return out + exponentText(e);
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -186,12 +213,30 @@ std::string formatFixed(double x)
 {
     if (!std::isfinite(x))
         return nonFinite(x);
-    char buf[400];
-    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 2);
-    std::string s(buf, r.ptr);
-    if (s == "-0.00")
-        s = "0.00";
-    return s;
+    std::string whole = "0", fraction;
+    if (x != 0) {
+        const Digits d = decompose(x, 15);
+        const int e = d.exponent;
+        if (e >= 0) {
+            whole = d.digits.substr(0, std::min<size_t>(d.digits.size(), static_cast<size_t>(e) + 1));
+            whole.resize(static_cast<size_t>(e) + 1, '0');
+            if (d.digits.size() > static_cast<size_t>(e) + 1)
+                fraction = d.digits.substr(static_cast<size_t>(e) + 1);
+        } else {
+            fraction = std::string(static_cast<size_t>(-e - 1), '0') + d.digits;
+        }
+    }
+    const bool up = fraction.size() > 2 && fraction[2] >= '5';
+    fraction.resize(2, '0');
+    std::string digits = whole + fraction; // rounded as one number (9.995 -> 10.00)
+    if (up && incrementDigits(digits))
+        digits.insert(digits.begin(), '1');
+    const bool zero = digits.find_first_not_of('0') == std::string::npos;
+    std::string out = (x < 0 && !zero) ? "-" : "";
+    out.append(digits, 0, digits.size() - 2);
+    out += '.';
+    out.append(digits, digits.size() - 2, 2);
+    return out;
 }
 
 std::optional<double> parseNumber(std::string_view text)
