@@ -12,7 +12,8 @@ namespace tavo {
 std::string formatGeneral(double x);
 std::string formatGeneralSingle(float x);
 // "0.0000E+00" and "0.00000000E+00": one digit, 4 or 8 decimals, signed exponent of at least
-// two digits; never "-0".
+// two digits; never "-0". These and "Fixed" round the 15-digit decimal form half away from zero
+// (0.125 -> "0.13"), as the runtime's Format does.
 std::string formatE4(double x);
 std::string formatE8(double x);
 // "Fixed": at least one digit before the point and exactly two after it.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -25,8 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= sizeof(double)) {
         double x;
         std::memcpy(&x, data, sizeof x);
-        tavo::formatE4(x);
+        const std::string e4 = tavo::formatE4(x);
         tavo::formatE8(x);
+        if (std::isfinite(x) && std::fabs(x) > 1e-300 && std::fabs(x) < 1.797e308) {
+            const auto back = tavo::parseNumber(e4);
+            if (!back || std::fabs(*back - x) > 5.0001e-5 * std::fabs(x))
+                std::abort();
+        }
         tavo::formatFixed(x);
         tavo::formatGeneralSingle(static_cast<float>(x));
         // The 15-digit form of the very largest doubles rounds past the range and reads as overflow.
