@@ -390,13 +390,13 @@ bool rewrite(const std::string& path, File& f, bool sync)
     std::string tmpl = folderOf(path) + "/." + base + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && folderOf(path) == windowsDirectory()) {
         // Someone removed the Windows directory since it was made.
         std::error_code ec;
         std::filesystem::create_directories(folderOf(path), ec);
         std::copy(tmpl.begin(), tmpl.end(), name.begin());
-        fd = ::mkstemp(name.data());
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
     }
     if (fd < 0)
         return false;
