@@ -8,6 +8,7 @@
 #include "platform/qt/chartwidget.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/results/frmChart.h"
+#include "ui/results/frmTable.h"
 
 #include <QPainter>
 #include <QTest>
@@ -197,6 +198,24 @@ TEST_F(ChartWindowTest, CommandsFollowTheJobState)
     }
     EXPECT_TRUE(frame->mnuEditEdit[4]->isEnabled());
     EXPECT_TRUE(frame->mnuEditGrid[2]->isEnabled());
+    EXPECT_TRUE(frame->mnuObjectChart->isEnabled());
+}
+
+TEST_F(ChartWindowTest, SwitchingChildWindowsSwitchesTheirCommands)
+{
+    frmTable* table = open<frmTable>(4);
+    frmChart* chart = open<frmChart>(2);
+    frame->mdiArea()->setActiveSubWindow(table);
+    EXPECT_TRUE(frame->mnuObjectChart->isEnabled());
+    EXPECT_TRUE(frame->mnuEditEdit[4]->isEnabled());
+    // The table switches its commands off; the chart switches on only its own.
+    frame->mdiArea()->setActiveSubWindow(chart);
+    EXPECT_FALSE(frame->mnuObjectChart->isEnabled());
+    EXPECT_FALSE(frame->mnuEditEdit[4]->isEnabled());
+    EXPECT_TRUE(frame->mnuEditEdit[1]->isEnabled());
+    // Closing the active chart leaves the table's commands to the table.
+    chart->close();
+    frame->mdiArea()->setActiveSubWindow(table);
     EXPECT_TRUE(frame->mnuObjectChart->isEnabled());
 }
 
