@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QCache>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -88,6 +91,73 @@ public:
     }
 };
 
+// Paints a cell with prepared text: a table shows the same few hundred texts at every repaint,
+// and laying each out again is what a plain item delegate spends its time on.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
+    {
+        if (const QVariant bg = idx.data(Qt::BackgroundRole); bg.isValid())
+            p->fillRect(opt.rect, bg.value<QBrush>());
+        const QString text = idx.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const QVariant fg = idx.data(Qt::ForegroundRole);
+            p->setPen(fg.isValid() ? fg.value<QBrush>().color() : opt.palette.color(QPalette::Text));
+            const Qt::Alignment align = idx.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            const QStaticText& st = prepared(text, opt.font);
+            const QRect box = opt.rect.adjusted(3, 0, -3, 0);
+            const QSizeF size = st.size();
+            double x = box.left();
+            if (align & Qt::AlignRight)
+                x = box.right() + 1 - size.width();
+            else if (align & Qt::AlignHCenter)
+                x = box.left() + (box.width() - size.width()) / 2;
+            double y = box.top() + (box.height() - size.height()) / 2;
+            if (align & Qt::AlignTop)
+                y = box.top();
+            else if (align & Qt::AlignBottom)
+                y = box.bottom() + 1 - size.height();
+            const bool clip = size.width() > box.width() || size.height() > box.height();
+            if (clip) {
+                p->save();
+                p->setClipRect(box, Qt::IntersectClip);
+            }
+            p->drawStaticText(QPointF(x, y), st);
+            if (clip)
+                p->restore();
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = opt.rect.adjusted(1, 1, -1, -1);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.palette.color(QPalette::Base);
+            const QWidget* w = opt.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+    }
+
+private:
+    const QStaticText& prepared(const QString& text, const QFont& font) const
+    {
+        if (font != font_) {
+            cache_.clear();
+            font_ = font;
+        }
+        if (QStaticText* hit = cache_.object(text))
+            return *hit;
+        auto* st = new QStaticText(text);
+        st->setTextFormat(Qt::PlainText);
+        st->prepare(QTransform(), font);
+        cache_.insert(text, st);
+        return *st;
+    }
+    mutable QCache<QString, QStaticText> cache_{4000};
+    mutable QFont font_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -163,15 +233,16 @@ public:
         counts();
         endResetModel();
     }
+    int shownRows() const { return rows_; }
     void inserted(Qt::Orientation o, int first, int count)
     {
         if (o == Qt::Vertical) {
             beginInsertRows({}, first, first + count - 1);
-            counts();
+            rows_ += count;
             endInsertRows();
         } else {
             beginInsertColumns({}, first, first + count - 1);
-            counts();
+            cols_ = g_.Cols() - g_.FixedCols();
             endInsertColumns();
         }
     }
@@ -179,11 +250,11 @@ public:
     {
         if (o == Qt::Vertical) {
             beginRemoveRows({}, first, first + count - 1);
-            counts();
+            rows_ -= count;
             endRemoveRows();
         } else {
             beginRemoveColumns({}, first, first + count - 1);
-            counts();
+            cols_ = g_.Cols() - g_.FixedCols();
             endRemoveColumns();
         }
     }
@@ -235,6 +306,10 @@ void FlexGridView::init()
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setMouseTracking(true);
+    setItemDelegate(new CellDelegate(this));
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(100);
+    connect(&flushTimer_, &QTimer::timeout, this, &FlexGridView::flushRows);
 
     for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
         h->setMinimumSectionSize(1);
@@ -471,6 +546,8 @@ void FlexGridView::syncRow(int row)
         syncHeaders();
         return;
     }
+    if (row - grid_->FixedRows() >= model_->shownRows())
+        return; // laid out when it is shown
     if (!grid_->Redraw()) {
         layoutPending_ = true;
         return;
@@ -500,7 +577,7 @@ void FlexGridView::syncColumns()
 void FlexGridView::syncRows()
 {
     syncHeaders();
-    for (int r = grid_->FixedRows(); r < grid_->Rows(); ++r)
+    for (int r = grid_->FixedRows(); r < grid_->FixedRows() + model_->shownRows(); ++r)
         syncRow(r);
 }
 
@@ -512,6 +589,8 @@ void FlexGridView::syncScroll()
         layoutPending_ = true;
         return;
     }
+    if (grid_->TopRow() - grid_->FixedRows() >= model_->shownRows())
+        flushRows();
     syncing_ = true;
     updateGeometries();
     verticalScrollBar()->setValue(grid_->TopRow() - grid_->FixedRows());
@@ -554,12 +633,15 @@ void FlexGridView::cellsChanged(int r1, int c1, int r2, int c2)
     const int fr = grid_->FixedRows(), fc = grid_->FixedCols();
     if (r1 < fr && c2 >= fc)
         model_->headerChanged(Qt::Horizontal, std::max(c1, fc) - fc, c2 - fc);
-    if (c1 < fc && r2 >= fr)
-        model_->headerChanged(Qt::Vertical, std::max(r1, fr) - fr, r2 - fr);
+    // Rows not yet shown are painted when they are.
+    const int last = std::min(r2 - fr, model_->shownRows() - 1);
+    const int first = std::max(r1, fr) - fr;
+    if (c1 < fc && first <= last)
+        model_->headerChanged(Qt::Vertical, first, last);
     if (r1 < fr && c1 < fc && corner_)
         corner_->update();
-    if (r2 >= fr && c2 >= fc)
-        model_->changed(std::max(r1, fr) - fr, std::max(c1, fc) - fc, r2 - fr, c2 - fc);
+    if (first <= last && c2 >= fc)
+        model_->changed(first, std::max(c1, fc) - fc, last, c2 - fc);
 }
 
 void FlexGridView::rowsInserted(int first, int count)
@@ -568,8 +650,29 @@ void FlexGridView::rowsInserted(int first, int count)
         fixedChanged();
         return;
     }
-    model_->inserted(Qt::Vertical, first - grid_->FixedRows(), count);
+    const int at = first - grid_->FixedRows();
+    if (at == model_->shownRows() + pending_ && isVisible()) {
+        pending_ += count;
+        if (!flushTimer_.isActive())
+            flushTimer_.start();
+        return;
+    }
+    flushRows();
+    model_->inserted(Qt::Vertical, at, count);
     for (int r = first; r < first + count; ++r)
+        if (grid_->RowHeight(r) != FlexGrid::kDefaultRowHeight)
+            syncRow(r);
+}
+
+void FlexGridView::flushRows()
+{
+    flushTimer_.stop();
+    if (pending_ <= 0)
+        return;
+    const int at = model_->shownRows(), count = pending_;
+    pending_ = 0;
+    model_->inserted(Qt::Vertical, at, count);
+    for (int r = at + grid_->FixedRows(); r < at + count + grid_->FixedRows(); ++r)
         if (grid_->RowHeight(r) != FlexGrid::kDefaultRowHeight)
             syncRow(r);
 }
@@ -580,11 +683,18 @@ void FlexGridView::rowsRemoved(int first, int count)
         fixedChanged();
         return;
     }
-    model_->removed(Qt::Vertical, first - grid_->FixedRows(), count);
+    // The removed rows may reach into the appended ones not shown yet.
+    const int at = first - grid_->FixedRows();
+    const int shown = model_->shownRows();
+    const int fromShown = std::clamp(shown - at, 0, count);
+    pending_ -= count - fromShown;
+    if (fromShown > 0)
+        model_->removed(Qt::Vertical, at, fromShown);
 }
 
 void FlexGridView::colsInserted(int first, int count)
 {
+    flushRows();
     if (first < grid_->FixedCols()) {
         fixedChanged();
         return;
@@ -596,6 +706,7 @@ void FlexGridView::colsInserted(int first, int count)
 
 void FlexGridView::colsRemoved(int first, int count)
 {
+    flushRows();
     if (first < grid_->FixedCols()) {
         fixedChanged();
         return;
@@ -605,6 +716,8 @@ void FlexGridView::colsRemoved(int first, int count)
 
 void FlexGridView::fixedChanged()
 {
+    pending_ = 0;
+    flushTimer_.stop();
     model_->resetAll();
     syncColumns();
     syncRows();
@@ -680,6 +793,8 @@ void FlexGridView::resizeEvent(QResizeEvent* e) { QTableView::resizeEvent(e); }
 
 void FlexGridView::ensureShown(int row, int col)
 {
+    if (row - grid_->FixedRows() >= model_->shownRows())
+        flushRows();
     const QModelIndex idx = model_->index(row - grid_->FixedRows(), col - grid_->FixedCols());
     if (idx.isValid())
         scrollTo(idx);

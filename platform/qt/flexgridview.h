@@ -6,6 +6,7 @@
 #include "platform/controls/flexgrid.h"
 
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -100,8 +101,13 @@ public:
     // leaving out what lies beyond `limitWidth` x `limitHeight` twips.
     void paintPicture(QPainter& painter, double limitWidth, double limitHeight) const;
 
-    // Shows the fixed cell texts in the given header too; for tests and the corner cell.
+    // The text of a fixed cell, as the headers and the corner show it.
     QString fixedText(int row, int col) const;
+
+    // Rows appended while the view is shown reach the screen together, at most a tenth of a
+    // second later, so a table growing one row per step is laid out a few times a second and
+    // not once per row. This shows them now.
+    void flushRows();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -148,6 +154,8 @@ private:
     FlexGrid* grid_;
     FlexGridTableModel* model_ = nullptr;
     QWidget* corner_ = nullptr;
+    QTimer flushTimer_;
+    int pending_ = 0; // rows appended to the grid and not yet to the table model
     bool syncing_ = false;
     bool layoutPending_ = false;
     bool dragging_ = false;

@@ -259,14 +259,31 @@ TEST_F(GridView, PictureShowsFixedCellsAndTheShownBlock)
     EXPECT_EQ(view.pictureHeight(), 3 * 240); // header and rows 4, 5
 }
 
-TEST_F(GridView, GrowingToManyRowsKeepsTheModelInStep)
+TEST_F(GridView, RowsAppendedWhileShownArriveTogether)
 {
     show();
     g.setRows(2);
     for (int i = 0; i < 3000; ++i)
         g.AddItem(std::to_string(i) + "\tx");
+    EXPECT_EQ(m->rowCount(), 1); // not laid out once per row
+    for (int i = 0; i < 100 && m->rowCount() != 3001; ++i)
+        QTest::qWait(10);
     EXPECT_EQ(m->rowCount(), 3001);
     EXPECT_EQ(m->headerData(3000, Qt::Vertical).toString(), "2999");
+
+    // A shrink that takes shown rows and rows not shown yet.
+    for (int i = 0; i < 10; ++i)
+        g.AddItem("new");
+    g.setRows(g.Rows() - 15);
+    view.flushRows();
+    EXPECT_EQ(m->rowCount(), g.Rows() - 1);
+    EXPECT_EQ(m->headerData(m->rowCount() - 1, Qt::Vertical).toString(), "2994");
+
+    // Anything but an append shows the waiting rows first.
+    g.AddItem("a");
+    g.AddItem("b", 1);
+    EXPECT_EQ(m->rowCount(), g.Rows() - 1);
+    EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "b");
     g.RemoveItem(1);
-    EXPECT_EQ(m->rowCount(), 3000);
+    EXPECT_EQ(m->rowCount(), g.Rows() - 1);
 }
