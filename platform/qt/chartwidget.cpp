@@ -102,6 +102,13 @@ void widen(AxisRange& r, double span)
     const double mid = (r.minimum + r.maximum) / 2;
     r.minimum = mid - span / 2;
     r.maximum = mid + span / 2;
+    // A much wider axis takes the next round step (1, 2, 5 times a power of ten) until it
+    // has at most a dozen divisions again.
+    for (int i = 0; i < 100 && span / r.step > 12; ++i) {
+        const double mag = std::pow(10.0, std::floor(std::log10(r.step)));
+        const double m = r.step / mag;
+        r.step = (m < 1.5 ? 2 : m < 3.5 ? 5 : 10) * mag;
+    }
     const double eps = r.step * 1e-9;
     r.firstTick = std::ceil((r.minimum - eps) / r.step) * r.step;
 }
@@ -218,9 +225,12 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
     const double pad = u.twips(90);
     const double tick = u.twips(60);
 
+    // Each scale looks at every point: read them once.
+    const ChartValueScale scaleX = chart_.drawnScale(chartAxis::X);
+    const ChartValueScale scaleY = chart_.drawnScale(chartAxis::Y);
     ChartGeometry g;
-    g.x = rangeFrom(chart_.drawnScale(chartAxis::X));
-    g.y = rangeFrom(chart_.drawnScale(chartAxis::Y));
+    g.x = rangeFrom(scaleX);
+    g.y = rangeFrom(scaleY);
 
     auto widest = [](const AxisRange& r, const QFontMetricsF& fm) {
         double w = 0;
@@ -243,8 +253,8 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
         g.plot = QRectF(rect.left() + left, rect.top() + top,
                         std::max(1.0, rect.width() - left - right),
                         std::max(1.0, rect.height() - top - bottom));
-        g.x = rangeFrom(chart_.drawnScale(chartAxis::X));
-        g.y = rangeFrom(chart_.drawnScale(chartAxis::Y));
+        g.x = rangeFrom(scaleX);
+        g.y = rangeFrom(scaleY);
         if (chart_.UniformAxis()) {
             const double ux = (g.x.maximum - g.x.minimum) / g.plot.width();
             const double uy = (g.y.maximum - g.y.minimum) / g.plot.height();

@@ -142,8 +142,25 @@ TEST(ChartWidgetPicture, UniformAxesKeepTheAspect)
     const double unitX = (g.x.maximum - g.x.minimum) / g.plot.width();
     const double unitY = (g.y.maximum - g.y.minimum) / g.plot.height();
     EXPECT_NEAR(unitX / unitY, 1.0, 1e-9);
-    // The widened X axis still has its ticks on round values.
+    // The widened X axis still has its ticks on round values, and not too many of them.
     for (double t : g.x.ticks()) EXPECT_NEAR(std::remainder(t, g.x.step), 0.0, 1e-9 * g.x.step);
+    EXPECT_LE(g.x.ticks().size(), 13u);
+
+    // A very tall figure in a wide control: the X axis widens many times over and still reads
+    // in a dozen round steps.
+    Chart tall;
+    tall.setColumnCount(2);
+    tall.setRowCount(2);
+    point(tall, 1, 1, 0, 0);
+    point(tall, 2, 1, 1, 1000);
+    tall.setUniformAxis(true);
+    ChartWidget tw(tall);
+    QImage img(800, 200, QImage::Format_ARGB32);
+    QPainter p(&img);
+    const ChartGeometry tg = tw.geometry(p, QRectF(0, 0, 800, 200));
+    EXPECT_GT(tg.x.maximum - tg.x.minimum, 1000);
+    EXPECT_GE(tg.x.ticks().size(), 3u);
+    EXPECT_LE(tg.x.ticks().size(), 13u);
 
     // Without uniform axes the same rectangle is stretched to the plot.
     const QRect stretched = boxOf(rectangleChart(false), 0, 0, 255);
