@@ -789,8 +789,6 @@ void FlexGridView::scrollContentsBy(int dx, int dy)
         Scroll();
 }
 
-void FlexGridView::resizeEvent(QResizeEvent* e) { QTableView::resizeEvent(e); }
-
 void FlexGridView::ensureShown(int row, int col)
 {
     if (row - grid_->FixedRows() >= model_->shownRows())

@@ -117,7 +117,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // FlexGridObserver
