@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -97,29 +98,124 @@ void fncMainSpanDeflection(const std::vector<double>& phi, int n, double span, d
     }
 }
 
+namespace {
+
+bool encloses(const std::vector<MomentCurvature>& list, int32_t a, int32_t b, double moment) {
+    const double m1 = list[a].Moment, m2 = list[b].Moment;
+    return (m1 <= moment && moment <= m2) || (m2 <= moment && moment <= m1);
+}
+
+double interpolate(const std::vector<MomentCurvature>& list, int32_t a, int32_t b, double moment) {
+    const double dm = list[b].Moment - list[a].Moment;
+    // A flat segment through the moment: its first end, not 0/0.
+    if (dm == 0) return list[a].Curvature;
+    return list[a].Curvature + (list[b].Curvature - list[a].Curvature) / dm * (moment - list[a].Moment);
+}
+
+} // namespace
+
 double fncMainFiberCurvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
                              double zeroMomentCurvature, int32_t& segment) {
-    auto encloses = [&](int32_t a, int32_t b) {
-        const double m1 = list[a].Moment, m2 = list[b].Moment;
-        return (m1 <= moment && moment <= m2) || (m2 <= moment && moment <= m1);
-    };
-    auto interpolate = [&](int32_t a, int32_t b) {
-        const double dm = list[b].Moment - list[a].Moment;
-        // A flat segment through the moment: its first end, not 0/0.
-        if (dm == 0) return list[a].Curvature;
-        return list[a].Curvature + (list[b].Curvature - list[a].Curvature) / dm * (moment - list[a].Moment);
-    };
     const int32_t g = segment;
     for (int32_t j = std::max<int32_t>(g, 0); j <= last - 1; ++j) {
-        if (encloses(j, j + 1)) {
+        if (encloses(list, j, j + 1, moment)) {
             segment = j;
-            return interpolate(j, j + 1);
+            return interpolate(list, j, j + 1, moment);
         }
     }
     for (int32_t j = std::min(g, last); j >= 1; --j) {
-        if (encloses(j - 1, j)) {
+        if (encloses(list, j - 1, j, moment)) {
             segment = j;
-            return interpolate(j - 1, j);
+            return interpolate(list, j - 1, j, moment);
+        }
+    }
+    return zeroMomentCurvature;
+}
+
+void MomentCurvatureSearch::clear() {
+    size_ = 0;
+    capacity_ = 0;
+    max_.clear();
+    min_.clear();
+}
+
+void MomentCurvatureSearch::rebuild(int32_t capacity) {
+    std::vector<double> leaves(max_.begin() + capacity_, max_.begin() + capacity_ + size_);
+    capacity_ = capacity;
+    max_.assign(2 * static_cast<std::size_t>(capacity), -std::numeric_limits<double>::infinity());
+    min_.assign(2 * static_cast<std::size_t>(capacity), std::numeric_limits<double>::infinity());
+    for (int32_t i = 0; i < size_; ++i) max_[capacity + i] = min_[capacity + i] = leaves[i];
+    for (int32_t n = capacity - 1; n >= 1; --n) {
+        max_[n] = std::max(max_[2 * n], max_[2 * n + 1]);
+        min_[n] = std::min(min_[2 * n], min_[2 * n + 1]);
+    }
+}
+
+void MomentCurvatureSearch::append(double moment) {
+    if (size_ == capacity_) rebuild(std::max<int32_t>(16, 2 * capacity_));
+    int32_t n = capacity_ + size_++;
+    max_[n] = min_[n] = moment;
+    for (n /= 2; n >= 1; n /= 2) {
+        max_[n] = std::max(max_[2 * n], max_[2 * n + 1]);
+        min_[n] = std::min(min_[2 * n], min_[2 * n + 1]);
+    }
+}
+
+int32_t MomentCurvatureSearch::first(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi,
+                                     double x, bool ge) const {
+    if (nodeHi < lo || nodeLo > hi) return -1;
+    if (ge ? !(max_[node] >= x) : !(min_[node] <= x)) return -1;
+    if (nodeLo == nodeHi) return nodeLo;
+    const int32_t mid = nodeLo + (nodeHi - nodeLo) / 2;
+    const int32_t k = first(2 * node, nodeLo, mid, lo, hi, x, ge);
+    return k >= 0 ? k : first(2 * node + 1, mid + 1, nodeHi, lo, hi, x, ge);
+}
+
+int32_t MomentCurvatureSearch::last(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi,
+                                    double x, bool ge) const {
+    if (nodeHi < lo || nodeLo > hi) return -1;
+    if (ge ? !(max_[node] >= x) : !(min_[node] <= x)) return -1;
+    if (nodeLo == nodeHi) return nodeLo;
+    const int32_t mid = nodeLo + (nodeHi - nodeLo) / 2;
+    const int32_t k = last(2 * node + 1, mid + 1, nodeHi, lo, hi, x, ge);
+    return k >= 0 ? k : last(2 * node, nodeLo, mid, lo, hi, x, ge);
+}
+
+int32_t MomentCurvatureSearch::first(int32_t lo, int32_t hi, double x, bool ge) const {
+    if (lo > hi) return -1;
+    return first(1, 0, capacity_ - 1, lo, hi, x, ge);
+}
+
+int32_t MomentCurvatureSearch::last(int32_t lo, int32_t hi, double x, bool ge) const {
+    if (lo > hi) return -1;
+    return last(1, 0, capacity_ - 1, lo, hi, x, ge);
+}
+
+double MomentCurvatureSearch::curvature(const std::vector<MomentCurvature>& list, int32_t lastIndex,
+                                        double moment, double zeroMomentCurvature, int32_t& segment) const {
+    // Forward: the first segment (j, j + 1), j >= g, that encloses the moment ends at the first
+    // point after g on the other side of the moment, or starts at g when g's point is on it.
+    const int32_t g = std::max<int32_t>(segment, 0);
+    if (g <= lastIndex - 1) {
+        const double mg = list[g].Moment;
+        int32_t j = -1;
+        if (mg == moment) j = g;
+        else if (const int32_t k = first(g + 1, lastIndex, moment, mg < moment); k >= 0) j = k - 1;
+        if (j >= 0) {
+            segment = j;
+            return interpolate(list, j, j + 1, moment);
+        }
+    }
+    // Backward: segments (j - 1, j), j = g .. 1, the mirror image.
+    const int32_t gb = std::min(segment, lastIndex);
+    if (gb >= 1) {
+        const double mg = list[gb].Moment;
+        int32_t j = -1;
+        if (mg == moment) j = gb;
+        else if (const int32_t k = last(0, gb - 1, moment, mg < moment); k >= 0) j = k + 1;
+        if (j >= 0) {
+            segment = j;
+            return interpolate(list, j - 1, j, moment);
         }
     }
     return zeroMomentCurvature;
@@ -199,6 +295,7 @@ private:
     std::vector<MomentCurvature> mc_;
     std::vector<MomentCurvature> fibers_;
     std::vector<int32_t> segment_;
+    MomentCurvatureSearch search_;
     std::vector<double> fiberPhi_;
     SpanDeflection deflection_;
     std::vector<OutputObject> outputs_;
@@ -597,11 +694,12 @@ bool AnalysisRun::writeStep(int32_t s) {
     const int n = std::max<int>(beam_.HalfSpanFiberNumber, 0);
     const double len = beam_.HalfSpanFiberLength;
     const double zeroPhi = phiN_ + phiP_;
+    search_.append(M); // element s, now final
     for (int i = 0; i < n; ++i) {
         const double x = (i + 0.5) * len;
         const double Mi = x < beam_.FlexuralSpan / 2 ? M : M - (x - beam_.FlexuralSpan / 2) * M / beam_.ShearSpan;
         fibers_[i].Moment = Mi;
-        fibers_[i].Curvature = fncMainFiberCurvature(mc_, s, Mi, zeroPhi, segment_[i]);
+        fibers_[i].Curvature = search_.curvature(mc_, s, Mi, zeroPhi, segment_[i]);
         fiberPhi_[i] = fibers_[i].Curvature;
     }
     fncMainSpanDeflection(fiberPhi_, n, beam_.Span, len, deflection_);

@@ -73,7 +73,34 @@ void fncMainSpanDeflection(const std::vector<double>& phi, int n, double span, d
                            SpanDeflection& out);
 
 // The curvature at a fibre moment from the moment-curvature list elements 0..last: the first
-// segment that encloses the moment, searched forward from the fibre's segment index and then
-// backward; `zeroMomentCurvature` when none does. Updates the segment index on a hit.
+// segment that encloses the moment (ends included, rising or falling), searched forward from
+// the fibre's segment index and then backward; `zeroMomentCurvature` when none does. Updates
+// the segment index on a hit. This is the plain scan, O(last) at worst.
 double fncMainFiberCurvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
                              double zeroMomentCurvature, int32_t& segment);
+
+// The same search in O(log n): the list is a polyline, so the first segment from j on that
+// encloses x ends at the first later point on the other side of x (or at x). A tree of the
+// points' largest and smallest moments finds that point. Gives exactly the scan's answer.
+class MomentCurvatureSearch {
+public:
+    void clear();
+    // Adds the next point's moment (the points must be added in list order).
+    void append(double moment);
+    int32_t size() const { return size_; }
+    double curvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
+                     double zeroMomentCurvature, int32_t& segment) const;
+
+private:
+    // Smallest k in [lo, hi] with M_k >= x (ge) or M_k <= x (!ge); -1 when none.
+    int32_t first(int32_t lo, int32_t hi, double x, bool ge) const;
+    // Largest such k.
+    int32_t last(int32_t lo, int32_t hi, double x, bool ge) const;
+    int32_t first(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi, double x, bool ge) const;
+    int32_t last(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi, double x, bool ge) const;
+    void rebuild(int32_t capacity);
+
+    int32_t size_ = 0;
+    int32_t capacity_ = 0; // leaves, a power of two
+    std::vector<double> max_, min_; // heap order, root at 1
+};

@@ -70,3 +70,29 @@ TEST(FiberCurvature, SearchesForwardThenBackwardFromTheSegmentIndex) {
     int32_t seg = 0;
     EXPECT_EQ(fncMainFiberCurvature(list, 0, 0, -7, seg), -7); // one point: no segment yet
 }
+
+TEST(FiberCurvature, TreeSearchGivesExactlyTheScansAnswer) {
+    // Rising, falling and flat stretches, repeated values, every start index.
+    std::vector<MomentCurvature> list;
+    unsigned seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    double m = 0;
+    for (int i = 0; i < 400; ++i) {
+        const unsigned r = next() % 10;
+        m += r < 5 ? 1.0 : r < 7 ? 0.0 : r < 9 ? -1.5 : -2; // a walk without drift
+        list.push_back({m, i * 0.01});
+    }
+    MomentCurvatureSearch search;
+    for (int32_t last = 0; last < 400; ++last) {
+        search.append(list[last].Moment);
+        if (last % 37 != 0 && last != 399) continue;
+        for (double x = -40; x <= 40; x += 0.5) // on and between the points
+            for (int32_t g = 0; g <= last; g += 7) {
+                int32_t a = g, b = g;
+                const double pa = fncMainFiberCurvature(list, last, x, -1, a);
+                const double pb = search.curvature(list, last, x, -1, b);
+                ASSERT_EQ(pa, pb) << last << " " << x << " " << g;
+                ASSERT_EQ(a, b) << last << " " << x << " " << g;
+            }
+    }
+}
