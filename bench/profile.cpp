@@ -36,14 +36,16 @@ const Names& names()
 
 std::string benchDir()
 {
-    static std::string dir = [] {
+    // Never destroyed, so the exit handler still finds it.
+    static const std::string* dir = [] {
         char tmpl[] = "/tmp/tavo-bench-XXXXXX";
         if (!mkdtemp(tmpl))
             std::abort();
+        auto* d = new std::string(tmpl);
         std::atexit([] { std::filesystem::remove_all(benchDir()); });
-        return std::string(tmpl);
+        return d;
     }();
-    return dir;
+    return *dir;
 }
 
 std::string value(int i, int j) { return tavo::formatGeneral((i + 1) * 0.001 * (j + 1) / 3.0); }

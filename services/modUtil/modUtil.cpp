@@ -18,22 +18,15 @@ constexpr uint32_t kValueBuffer = 255;
 constexpr uint32_t kKeyListBuffer = 32767;
 
 // The profile functions see C strings, so a text holding NUL is cut there for the call.
-std::string readText(const std::string& section, const char* key, const std::string& defaultValue,
-                     const std::string& fileName, uint32_t size)
-{
-    std::string buffer(size, '\0');
-    GetPrivateProfileStringA(section.c_str(), key, defaultValue.c_str(), buffer.data(), size,
-                             fileName.c_str());
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
-}
-
 } // namespace
 
 std::string fncUtilGetProfileString(const std::string& section, const std::string& key,
                                     const std::string& defaultValue, const std::string& fileName)
 {
-    return readText(section, key.c_str(), defaultValue, fileName, kValueBuffer);
+    char buffer[kValueBuffer] = {};
+    GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultValue.c_str(), buffer, kValueBuffer,
+                             fileName.c_str());
+    return std::string(buffer); // up to the first NUL
 }
 
 double fncUtilGetProfileDouble(const std::string& section, const std::string& key,
