@@ -420,6 +420,48 @@ bool FlexGridView::ColIsVisible(int col) const
     return p + grid_->ColWidth(col) <= client;
 }
 
+QRect FlexGridView::cellRect(int row, int col) const
+{
+    const FlexGrid& g = *grid_;
+    if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols())
+        return {};
+    const int fr = g.FixedRows(), fc = g.FixedCols();
+    auto fixedSpan = [](int index, auto size) {
+        int at = 0;
+        for (int k = 0; k < index; ++k)
+            at += twipsToPixels(size(k));
+        return std::pair(at, twipsToPixels(size(index)));
+    };
+    int x, w, y, h;
+    if (col < fc) {
+        std::tie(x, w) = fixedSpan(col, [&](int k) { return g.ColWidth(k); });
+        x += verticalHeader()->geometry().x();
+    } else {
+        const int j = col - fc;
+        if (j >= model_->columnCount() || horizontalHeader()->isSectionHidden(j))
+            return {};
+        x = viewport()->geometry().x() + columnViewportPosition(j);
+        w = columnWidth(j);
+    }
+    if (row < fr) {
+        std::tie(y, h) = fixedSpan(row, [&](int k) { return g.RowHeight(k); });
+        y += horizontalHeader()->geometry().y();
+    } else {
+        const int i = row - fr;
+        if (i >= model_->shownRows() || verticalHeader()->isSectionHidden(i))
+            return {};
+        y = viewport()->geometry().y() + rowViewportPosition(i);
+        h = rowHeight(i);
+    }
+    const QRect r(x, y, w, h);
+    return r.intersects(rect()) ? r : QRect();
+}
+
+double FlexGridView::CellLeft() const { return pixelsToTwips(cellRect(grid_->Row(), grid_->Col()).x()); }
+double FlexGridView::CellTop() const { return pixelsToTwips(cellRect(grid_->Row(), grid_->Col()).y()); }
+double FlexGridView::CellWidth() const { return pixelsToTwips(cellRect(grid_->Row(), grid_->Col()).width()); }
+double FlexGridView::CellHeight() const { return pixelsToTwips(cellRect(grid_->Row(), grid_->Col()).height()); }
+
 // ---- picture --------------------------------------------------------------------------------
 
 double FlexGridView::pictureWidth() const

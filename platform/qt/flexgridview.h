@@ -93,6 +93,15 @@ public:
     bool RowIsVisible(int row) const;
     bool ColIsVisible(int col) const;
 
+    // The current cell's box in twips from the grid's top left corner, as the in-cell editors
+    // are placed; 0 when the cell is not on screen.
+    double CellLeft() const;
+    double CellTop() const;
+    double CellWidth() const;
+    double CellHeight() const;
+    // A cell's box in this widget's pixels (fixed cells included); empty when not on screen.
+    QRect cellRect(int row, int col) const;
+
     // Size of the grid's picture in twips: the fixed rows and columns and every shown row and
     // column from TopRow and LeftCol on.
     double pictureWidth() const;

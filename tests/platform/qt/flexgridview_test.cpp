@@ -287,3 +287,26 @@ TEST_F(GridView, RowsAppendedWhileShownArriveTogether)
     g.RemoveItem(1);
     EXPECT_EQ(m->rowCount(), g.Rows() - 1);
 }
+
+TEST_F(GridView, CellBoxForTheInCellEditors)
+{
+    show();
+    g.setColWidth(0, 1200); // 80 px
+    g.setRowHeight(0, 300); // 20 px
+    g.setColWidth(1, 1500);
+    g.select(2, 2, 2, 2);
+    const QRect r = view.cellRect(2, 2);
+    // Right of the fixed column and the 100 px of column 1, below the header and row 1.
+    EXPECT_EQ(r.width(), 64);
+    EXPECT_EQ(r.height(), 16);
+    EXPECT_EQ(r.x() - view.cellRect(2, 0).x(), 80 + 100);
+    EXPECT_EQ(r.y() - view.cellRect(0, 2).y(), 20 + 16);
+    EXPECT_EQ(view.CellWidth(), 960);
+    EXPECT_EQ(view.CellLeft(), 15.0 * r.x());
+    EXPECT_EQ(view.viewport()->mapTo(&view, view.visualRect(m->index(1, 1)).topLeft()), r.topLeft());
+
+    g.setColWidth(2, 0);
+    EXPECT_TRUE(view.cellRect(2, 2).isEmpty());
+    g.setRows(300);
+    EXPECT_TRUE(view.cellRect(250, 1).isEmpty()); // scrolled away
+}
