@@ -1,6 +1,7 @@
 #include "platform/qt/qthost.h"
 
 #include "platform/qt/qtext.h"
+#include "tavo_version.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,9 +40,13 @@ struct QtHost::Sound {
     }
     ca_context* context()
     {
-        if (!ctx && !failed && ca_context_create(&ctx) != CA_SUCCESS) {
-            ctx = nullptr;
-            failed = true; // no sound system: every sound is silently skipped
+        if (!ctx && !failed) {
+            if (ca_context_create(&ctx) != CA_SUCCESS) {
+                ctx = nullptr;
+                failed = true; // no sound system: every sound is silently skipped
+            } else {
+                ca_context_change_props(ctx, CA_PROP_APPLICATION_NAME, TAVO_APP_TITLE, nullptr);
+            }
         }
         return ctx;
     }

@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +197,18 @@ TEST(QtHostFileDialog, OpenSeveralFiles)
 
     onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_TRUE(host.openFileDialog(req).cancelled);
+}
+
+TEST(QtHostPrintDialog, CancelAndOk)
+{
+    QtHost host;
+    onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_TRUE(host.printDialog(0).cancelled);
+    programPrinter().setCopyCount(1);
+    onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
+    const PrintDialogResult r = host.printDialog(0);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.copies, 1);
 }
 
 TEST(QtHostClipboard, TextAndImage)
