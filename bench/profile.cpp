@@ -84,6 +84,21 @@ void BM_ReadEveryKey(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEveryKey)->Unit(benchmark::kMillisecond);
 
+void BM_ReadEveryKeyInSnapshot(benchmark::State& state)
+{
+    const std::string& path = projectFile();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        tavo::profileCacheClear();
+        tavo::ProfileSnapshot snapshot;
+        for (int i = 0; i < kSections; ++i)
+            for (int j = 0; j < kKeys; ++j)
+                bytes += tavo::fncUtilGetProfileString(names().sections[i], names().keys[j], "", path).size();
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_ReadEveryKeyInSnapshot)->Unit(benchmark::kMillisecond);
+
 void BM_WriteEveryKeyInOneBatch(benchmark::State& state)
 {
     const std::string path = benchDir() + "/written.inp";

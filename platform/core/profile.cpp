@@ -67,6 +67,7 @@ struct File {
     bool dirty = false; // changed in memory, rewrite pending (batch)
     bool watched = false; // its folder is watched: no change event means no change
     bool suspect = false; // an event named it since it was last checked
+    uint64_t snapshot = 0; // the snapshot in which it was last checked
     std::vector<std::string> preamble; // lines before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, size_t> index; // lower-case section -> first section
@@ -75,6 +76,8 @@ struct File {
 struct Cache {
     std::unordered_map<std::string, File> files;
     int batchDepth = 0;
+    int snapshotDepth = 0;
+    uint64_t snapshot = 0; // number of the open snapshot
     std::set<std::string> pending; // paths written inside the open batch
 };
 
@@ -329,14 +332,18 @@ FolderWatch& folderWatch()
 
 // The cached model of a file, re-read when the file changed on disk. Pending batch writes are
 // kept in memory whatever the disk holds.
-File& load(const std::string& path)
+File& load(const std::string& path, bool forWrite = false)
 {
-    auto& files = cache().files;
+    Cache& c = cache();
+    auto& files = c.files;
     auto it = files.find(path);
+    const uint64_t snapshot = c.snapshotDepth > 0 ? c.snapshot : 0;
     if (it != files.end()) {
         File& f = it->second;
-        if (f.dirty)
+        // A write always starts from the file as it is, so it never undoes a change made outside.
+        if (f.dirty || (snapshot != 0 && f.snapshot == snapshot && !forWrite))
             return f;
+        f.snapshot = snapshot;
         folderWatch().drain(files);
         if (f.watched && !f.suspect)
             return f;
@@ -355,6 +362,7 @@ File& load(const std::string& path)
     }
     File f;
     f.watched = watched;
+    f.snapshot = snapshot;
     if (exists) {
         std::string text;
         struct stat rst{};
@@ -576,7 +584,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     const std::string section(trim(sectionName));
     const std::string keyText = keyName ? std::string(trim(keyName)) : std::string();
     const char* key = keyName ? keyText.c_str() : nullptr;
-    File& f = load(path);
+    File& f = load(path, true);
     if (f.unreadable)
         return 0;
     // A read-only file stays as it is, as on Windows, although its folder would allow a rename.
@@ -729,6 +737,15 @@ bool ProfileBatch::flush()
     }
     return ok;
 }
+
+ProfileSnapshot::ProfileSnapshot()
+{
+    Cache& c = cache();
+    if (c.snapshotDepth++ == 0)
+        ++c.snapshot;
+}
+
+ProfileSnapshot::~ProfileSnapshot() { --cache().snapshotDepth; }
 
 void profileCacheClear()
 {

@@ -36,6 +36,16 @@ private:
     int uncaught_ = 0;
 };
 
+// While a snapshot is open, a file checked once is not checked for outside changes again: for a
+// reader that takes a whole file key by key (a project with thousands of objects).
+class ProfileSnapshot {
+public:
+    ProfileSnapshot();
+    ~ProfileSnapshot();
+    ProfileSnapshot(const ProfileSnapshot&) = delete;
+    ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+};
+
 // Forget every cached file (tests, removal of the settings file).
 void profileCacheClear();
 

@@ -205,6 +205,30 @@ TEST_F(Profile, SeesChangesMadeByOthers)
     EXPECT_EQ(get("S", "k", "", "t.ini"), "back");
 }
 
+TEST_F(Profile, SnapshotChecksEachFileOnce)
+{
+    auto replace = [&](const char* text) {
+        winDir.write("new.tmp", text);
+        ASSERT_EQ(rename(winDir.file("new.tmp").c_str(), winDir.file("t.ini").c_str()), 0);
+    };
+    winDir.write("t.ini", "[S]\nk=1\n");
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "1");
+    replace("[S]\nk=2\n");
+    {
+        ProfileSnapshot snapshot;
+        EXPECT_EQ(get("S", "k", "", "t.ini"), "2"); // checked on first use
+        replace("[S]\nk=3\n");
+        EXPECT_EQ(get("S", "k", "", "t.ini"), "2");
+        // A write starts from the file as it is now.
+        ASSERT_NE(WritePrivateProfileStringA("S", "j", "own", "t.ini"), 0);
+        EXPECT_EQ(get("S", "k", "", "t.ini"), "3");
+        replace("[S]\nk=4\n");
+        EXPECT_EQ(get("S", "j", "", "t.ini"), "own");
+    }
+    EXPECT_EQ(get("S", "k", "", "t.ini"), "4");
+    EXPECT_EQ(get("S", "j", "none", "t.ini"), "none");
+}
+
 TEST_F(Profile, SeesChangesInAFolderCreatedLater)
 {
     const std::string path = winDir.file("later/p.inp");
