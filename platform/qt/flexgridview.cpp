@@ -831,6 +831,13 @@ void FlexGridView::scrollContentsBy(int dx, int dy)
         Scroll();
 }
 
+void FlexGridView::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    // TopRow set while hidden is shown once the view has its size.
+    QMetaObject::invokeMethod(this, [this] { syncScroll(); }, Qt::QueuedConnection);
+}
+
 void FlexGridView::ensureShown(int row, int col)
 {
     if (row - grid_->FixedRows() >= model_->shownRows())

@@ -235,6 +235,15 @@ TEST_F(GridView, TopRowFollowsBothWays)
     EXPECT_TRUE(view.RowIsVisible(22));
     EXPECT_FALSE(view.RowIsVisible(20));
     EXPECT_FALSE(view.RowIsVisible(120));
+
+    FlexGridView hidden;
+    hidden.grid().setRows(200);
+    hidden.grid().setTopRow(101);
+    hidden.resize(400, 200);
+    hidden.show();
+    QApplication::processEvents();
+    EXPECT_EQ(hidden.verticalScrollBar()->value(), 100);
+    EXPECT_EQ(hidden.grid().TopRow(), 101);
 }
 
 TEST_F(GridView, PictureShowsFixedCellsAndTheShownBlock)
