@@ -272,3 +272,22 @@ TEST(QtHostEvents, WaitReturnsWhenAnEventArrives)
         host.waitForEvents();
     EXPECT_TRUE(fired);
 }
+
+TEST(QtHostEvents, EndProgramLeavesTheRunningLoopAndHidesTheWindows)
+{
+    QtHost host;
+    QWidget window;
+    window.show();
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] { host.endProgram(3); });
+    EXPECT_EQ(loop.exec(), 3);
+    EXPECT_FALSE(window.isVisible());
+
+    // The application's own loop clears the ending when it returns, as main() would see it;
+    // later loops then run as usual.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    QEventLoop next;
+    QTimer::singleShot(0, [&] { next.exit(5); });
+    EXPECT_EQ(next.exec(), 5);
+}
