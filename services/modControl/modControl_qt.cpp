@@ -260,8 +260,9 @@ private:
     {
         if (o->property(kCloseDisabled).toBool())
             return true;
-        // The close button a maximized child puts into the frame's menu bar.
-        return qstrcmp(o->metaObject()->className(), "QMdi::ControllerWidget") == 0;
+        // The buttons and the menu icon a maximized child puts into the frame's menu bar.
+        const char* name = o->metaObject()->className();
+        return qstrcmp(name, "QMdi::ControllerWidget") == 0 || qstrcmp(name, "QMdi::ControlLabel") == 0;
     }
     int depth_ = 0;
 };

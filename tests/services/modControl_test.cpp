@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -337,6 +339,40 @@ TEST(WindowHelpers, DisabledCloseStopsTheUserButNotTheProgram)
     EXPECT_FALSE(locked->isVisible());
     delete free;
     delete locked;
+}
+
+TEST(WindowHelpers, DisabledCloseHoldsForAMaximizedChildToo)
+{
+    QMainWindow frame;
+    frame.menuBar()->addMenu("&File");
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.resize(800, 600);
+    frame.show();
+    QMdiSubWindow* sub = area->addSubWindow(new QWidget);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->showMaximized();
+    QApplication::processEvents();
+    fncControlDisableClose(*sub);
+    // The child's buttons sit at the right end of the menu bar, its menu icon at the left.
+    QWidget* buttons = nullptr;
+    QWidget* icon = nullptr;
+    for (QWidget* w : frame.menuBar()->findChildren<QWidget*>()) {
+        if (qstrcmp(w->metaObject()->className(), "QMdi::ControllerWidget") == 0)
+            buttons = w;
+        if (qstrcmp(w->metaObject()->className(), "QMdi::ControlLabel") == 0)
+            icon = w;
+    }
+    ASSERT_NE(buttons, nullptr);
+    const QPoint close(buttons->width() - 8, buttons->height() / 2);
+    QTest::mouseMove(buttons, close);
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, close);
+    EXPECT_TRUE(sub->isVisible());
+    if (icon) {
+        QTest::mouseDClick(icon, Qt::LeftButton, {}, icon->rect().center());
+        EXPECT_TRUE(sub->isVisible());
+    }
+    EXPECT_TRUE(sub->close());
 }
 
 // ---- recent paths ---------------------------------------------------------------------------
