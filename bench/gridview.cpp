@@ -91,6 +91,30 @@ BENCHMARK(BM_ScrollAndPaint)->Unit(benchmark::kMillisecond);
 void BM_WheelStepAndPaint(benchmark::State& state) { scrollAndPaint(state, 3); }
 BENCHMARK(BM_WheelStepAndPaint)->Unit(benchmark::kMillisecond);
 
+// One loading step of an object table: every row's strain, stress and force rewritten, then the
+// events of the step processed (and the visible part repainted).
+void BM_ObjectTableStep(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    tavo::FlexGridView view;
+    tavo::FlexGrid& g = view.grid();
+    g.setCols(kCols);
+    g.setRows(objects + 1);
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    double step = 0;
+    for (auto _ : state) {
+        step += 1;
+        for (int r = 1; r <= objects; ++r) {
+            const double v[4] = {1e-5 * r, 2e-5 * step, 30.0 * r, 4.0 * step};
+            g.setNumbers(r, 1, v, 4, tavo::CellFormat::E4);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ObjectTableStep)->Arg(100)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 void BM_ClearAll(benchmark::State& state)
 {
     tavo::FlexGridView view;

@@ -1,5 +1,7 @@
 #include "platform/qt/singleinstance.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -20,6 +22,11 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName()
 {
+    // The user's own runtime folder, which no other user can write into; else a name with the
+    // user id in the shared temporary folder.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+        return QDir(runtime).filePath(QStringLiteral("tavo-instance"));
     return QStringLiteral("tavo-instance-%1").arg(static_cast<qulonglong>(::getuid()));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/singleinstance.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QWidget>
@@ -32,4 +33,18 @@ TEST(SingleInstance, LeftOverSocketIsTakenOver)
     }
     SingleInstance next(name);
     EXPECT_FALSE(next.anotherIsRunning());
+}
+
+TEST(SingleInstance, DefaultNameIsTheUsersOwn)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QString dir = QDir::temp().filePath("tavo-runtime-" + QUuid::createUuid().toString(QUuid::Id128));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
+    EXPECT_EQ(SingleInstance::defaultName(), dir + "/tavo-instance");
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(SingleInstance::defaultName().startsWith("tavo-instance-"));
+    if (!saved.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", saved);
+    QDir(dir).removeRecursively();
 }
