@@ -105,7 +105,7 @@ public:
         if (!text.isEmpty()) {
             const QVariant fg = idx.data(Qt::ForegroundRole);
             p->setPen(fg.isValid() ? fg.value<QBrush>().color() : opt.palette.color(QPalette::Text));
-            const Qt::Alignment align = idx.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            const Qt::Alignment align(idx.data(Qt::TextAlignmentRole).toInt());
             const QStaticText& st = prepared(text, opt.font);
             const QRect box = opt.rect.adjusted(3, 0, -3, 0);
             const QSizeF size = st.size();
@@ -180,7 +180,7 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole: return toQString(g_.TextMatrix(r, c));
-        case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(g_.ColAlignment(c), g_.TextMatrix(r, c)));
+        case Qt::TextAlignmentRole: return int(alignmentOf(g_.ColAlignment(c), g_.TextMatrix(r, c)));
         case Qt::BackgroundRole:
             if (highlighted(r, c))
                 return view_->palette().brush(QPalette::Highlight);
@@ -212,7 +212,7 @@ public:
         }
         case Qt::TextAlignmentRole: {
             const int col = across ? other : 0;
-            return QVariant::fromValue(alignmentOf(g_.ColAlignment(col), at(n - 1)));
+            return int(alignmentOf(g_.ColAlignment(col), at(n - 1)));
         }
         case Qt::BackgroundRole: {
             const Color b = across ? g_.cellBackColor(0, other) : g_.cellBackColor(other, 0);

@@ -126,13 +126,15 @@ TEST_F(GridView, SelectionColoursAndAlignment)
     g.setCellBackColor(3, 2, Color::rgb(255, 0, 0));
     EXPECT_EQ(m->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
 
-    auto align = [&](int r, int c) { return m->index(r, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>(); };
+    auto align = [&](int r, int c) { return Qt::Alignment(m->index(r, c).data(Qt::TextAlignmentRole).toInt()); };
     g.setTextMatrix(1, 1, "12.5");
     g.setTextMatrix(2, 1, "abc");
     EXPECT_EQ(align(0, 0), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(align(1, 0), Qt::AlignLeft | Qt::AlignVCenter);
     g.setColAlignment(1, flexAlign::CenterCenter);
     EXPECT_EQ(align(1, 0), Qt::AlignCenter);
+    g.setTextMatrix(0, 2, "7");
+    EXPECT_EQ(Qt::Alignment(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 TEST_F(GridView, KeysReachTheWindowInTheRuntimesTerms)
