@@ -10,6 +10,7 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -110,9 +111,11 @@ public:
             const QRect box = opt.rect.adjusted(3, 0, -3, 0);
             const QSizeF size = st.size();
             double x = box.left();
-            if (align & Qt::AlignRight)
+            // Text wider than its cell shows its beginning, whatever the alignment.
+            const bool fits = size.width() <= box.width();
+            if (fits && (align & Qt::AlignRight))
                 x = box.right() + 1 - size.width();
-            else if (align & Qt::AlignHCenter)
+            else if (fits && (align & Qt::AlignHCenter))
                 x = box.left() + (box.width() - size.width()) / 2;
             double y = box.top() + (box.height() - size.height()) / 2;
             if (align & Qt::AlignTop)
@@ -510,6 +513,7 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
     QFont f = font();
     f.setPixelSize(std::max(1, QFontInfo(font()).pixelSize()) * kTwipsPerPixel);
     p.setFont(f);
+    const QFontMetricsF fm(f);
     const QColor fixedBack = palette().color(QPalette::Button);
     QPen line(QColor(128, 128, 128));
     line.setWidthF(7);
@@ -524,8 +528,13 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
             p.drawRect(cell);
             const std::string& t = g.TextMatrix(r, c);
             if (!t.empty()) {
+                const QString text = toQString(t);
+                const QRectF box = cell.adjusted(30, 0, -30, 0);
+                Qt::Alignment align = alignmentOf(g.ColAlignment(c), t);
+                if (fm.horizontalAdvance(text) > box.width()) // as on screen: the beginning shows
+                    align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
                 p.setPen(Qt::black);
-                p.drawText(cell.adjusted(30, 0, -30, 0), int(alignmentOf(g.ColAlignment(c), t)), toQString(t));
+                p.drawText(box, int(align), text);
             }
         }
     }
@@ -1030,6 +1039,8 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
         QPainter p(corner_);
         QStyleOptionHeader opt;
         opt.initFrom(corner_);
+        opt.state |= QStyle::State_Enabled; // the button is off, the cell is not
+        opt.palette.setCurrentColorGroup(QPalette::Active);
         opt.rect = corner_->rect();
         opt.text = fixedText(0, 0);
         opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
