@@ -251,6 +251,9 @@ TEST_F(GridHelpers, AutoColWidthOnlyFromTheHeaderRow)
     g.setMouseCell(2, 0);
     EXPECT_TRUE(fncFlexGridAutoColWidth(view));
     EXPECT_EQ(g.ColWidth(2), before);
+    g.setMouseCell(0, -1); // right of the last column
+    EXPECT_TRUE(fncFlexGridAutoColWidth(view));
+    EXPECT_EQ(g.ColWidth(2), before);
 
     g.setMouseCell(0, 2);
     EXPECT_TRUE(fncFlexGridAutoColWidth(view));
