@@ -69,6 +69,9 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { updateClock(); });
 
+    combo1_->installEventFilter(this);
+    jobProcedure_ = [this] { fncRunJob(); };
+
     setFront(this);
     setGuardJobEnded([this] {
         setPausedLook(false);
@@ -532,7 +535,11 @@ std::string mdiMain::stepBoxText() const { return fromQString(combo1_->currentTe
 
 void mdiMain::setStepBoxText(const std::string& text) { combo1_->setEditText(toQString(text)); }
 
-void mdiMain::processEvents() { tavo::host().processEvents(); }
+void mdiMain::processEvents()
+{
+    tavo::host().processEvents();
+    checkSolverFile();
+}
 
 void mdiMain::waitForEvents() { tavo::host().waitForEvents(); }
 

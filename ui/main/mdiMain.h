@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -85,8 +86,21 @@ public:
     bool fncReadInputFile(const std::string& path);
     bool fncWriteInputFile(const std::string& path);
 
-    // The job that Start runs; the job procedure is installed here. Without one Start only moves
-    // the job state through running to ended.
+    // ---- the job
+    // The used copies of the model: true when a beam, or a solid, bar or tendon, is used.
+    static bool fncCollectUsedBeams();
+    static bool fncCollectUsedSections();
+    // One whole analysis, run by Start with the job state running.
+    void fncRunJob();
+    // The problems of the used objects that the run has no answer for, or "": the validator's
+    // findings, then the beam's spans, the tendons' Prestressing and the watch strains.
+    static std::string fncCheckJobObjects();
+    // The curvature-step box's events.
+    void Combo1_GotFocus();
+    void Combo1_KeyPress(int16_t& KeyAscii);
+    void Combo1_LostFocus();
+
+    // The job that Start runs: fncRunJob unless a test installs another.
     void setJobProcedure(std::function<void()> job) { jobProcedure_ = std::move(job); }
 
     // ---- controls, by their names
@@ -145,6 +159,7 @@ public:
     tavo::FlexGrid* findTableByCaption(const std::string& caption) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -167,6 +182,11 @@ private:
     void arrangeIcons();
     std::vector<QMdiSubWindow*> loadedChildren() const;
     void updateClock();
+    bool jobActive() const;
+    // The solver text file while a job writes it.
+    bool openSolverFile(const std::string& name);
+    void closeSolverFile();
+    void checkSolverFile();
 
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;
@@ -182,4 +202,6 @@ private:
     bool restoringPlacement_ = false;
     bool closeConfirmed_ = false; // the closing question was answered while a job ended
     bool closeAfterJob_ = false;
+    std::string solverFile_;           // "" while no job has the solver text file open
+    long long solverFileCheckedNs_ = 0; // steady clock of its last flush
 };

@@ -17,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -264,30 +263,4 @@ void mdiMain::runCommandLine()
 void mdiMain::runStart()
 {
     runGuarded("mnuFileJob_Click", [this] { mnuFileJob_Click(0); });
-}
-
-void mdiMain::mnuFileJob_Click(int Index)
-{
-    if (Index < 0 || Index > 3)
-        tavo::raiseError51("mnuFileJob index " + std::to_string(Index));
-    if (Index != 0)
-        return; // Pause and End act on the job procedure, which is not installed yet.
-    auto finish = [this] {
-        setPanelText("Status", "Waiting");
-        gJobState = JobEnded;
-        fncUpdateCommands();
-        if (closeAfterJob_)
-            QTimer::singleShot(0, this, [this] { close(); });
-    };
-    setPanelText("Status", "Start");
-    gJobState = JobRunning;
-    fncUpdateCommands();
-    try {
-        if (jobProcedure_)
-            jobProcedure_();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
 }

@@ -73,3 +73,24 @@ tavo::FlexGrid* resultTableByCaption(const std::string& caption)
             return &t->MSFlexGrid1();
     return nullptr;
 }
+
+namespace {
+
+QMdiSubWindow* activate(mdiMain* frame, QMdiSubWindow* w)
+{
+    w->show();
+    frame->mdiArea()->setActiveSubWindow(w);
+    return w;
+}
+
+} // namespace
+
+QMdiSubWindow* showResultTable(mdiMain* frame, int slot)
+{
+    return activate(frame, &use(slotOf(gTables, slot, "table"), frame));
+}
+
+QMdiSubWindow* showResultChart(mdiMain* frame, int slot)
+{
+    return activate(frame, &use(slotOf(gCharts, slot, "chart"), frame));
+}

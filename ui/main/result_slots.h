@@ -4,6 +4,7 @@
 #include <string>
 
 class mdiMain;
+class QMdiSubWindow;
 namespace tavo {
 class FlexGrid;
 class Chart;
@@ -14,3 +15,8 @@ tavo::Chart& resultChart(mdiMain* frame, int slot);
 bool resultTableLoaded(int slot);
 bool resultChartLoaded(int slot);
 tavo::FlexGrid* resultTableByCaption(const std::string& caption);
+
+// Shows the window of the slot, loading it first when the slot is empty, and makes it the
+// active child.
+QMdiSubWindow* showResultTable(mdiMain* frame, int slot);
+QMdiSubWindow* showResultChart(mdiMain* frame, int slot);

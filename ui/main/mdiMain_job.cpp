@@ -1,0 +1,429 @@
+// The job: the used copies, the job procedure, the Start, Pause and End commands and the
+// curvature-step box.
+#include "ui/main/mdiMain.h"
+
+#include "engine/modMain/message.h"
+#include "engine/modMain/model.h"
+#include "engine/modMain/section.h"
+#include "engine/modMain/solver.h"
+#include "engine/modMain/validate.h"
+#include "engine/modMain/writers.h"
+#include "engine/modSS/modSS.h"
+#include "platform/core/error51.h"
+#include "platform/core/host.h"
+#include "platform/core/numtext.h"
+#include "platform/core/profile.h"
+#include "platform/core/seqfile.h"
+#include "services/modControl/modControl.h"
+#include "services/modControl/modControl_qt.h"
+#include "services/modUtil/modUtil.h"
+#include "tavo_version.h"
+#include "ui/main/guard.h"
+#include "ui/main/result_slots.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kTitle = TAVO_APP_TITLE;
+constexpr int kSolverFileNumber = 1;
+// How often the solver text file is flushed while a run writes it, so a failing disk ends the
+// job soon instead of after the whole run.
+constexpr long long kSolverFlushNs = 500'000'000;
+
+int optionInt(const char* key, int def)
+{
+    return tavo::GetPrivateProfileIntA("Option", key, def, fncMainSettingsFile().c_str());
+}
+
+bool optionOn(const char* key, int def) { return optionInt(key, def) == 1; }
+
+std::string optionText(const char* key, const std::string& def)
+{
+    return tavo::fncUtilGetProfileString("Option", key, def, fncMainSettingsFile());
+}
+
+long long steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The records of a kind whose Use is exactly 1, copied whole in model order; the array keeps
+// one spare element after the last copy and is left alone when nothing is used.
+template <class R>
+bool collectUsed()
+{
+    std::vector<R>& used = usedTable<R>();
+    int16_t& n = usedCount<R>();
+    const std::vector<R>& model = modelTable<R>();
+    n = 0;
+    const int count = std::min<int>(modelCount<R>(), static_cast<int>(model.size()));
+    for (int i = 0; i < count; ++i) {
+        const R& r = model[static_cast<size_t>(i)];
+        if (r.Use != 1)
+            continue;
+        used.resize(static_cast<size_t>(n) + 2);
+        used[static_cast<size_t>(n)] = r;
+        ++n;
+    }
+    return n > 0;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string notAboveZero(int row, const char* field, double value)
+{
+    return "Beam " + std::to_string(row) + ", " + field + ": " + tavo::formatGeneral(value) +
+           " is not above 0.";
+}
+
+// The first used record of a kind (1-based model row) whose watch strain is text but no number.
+template <class R>
+std::string watchProblem(const char* kind)
+{
+    const std::vector<R>& model = modelTable<R>();
+    const int count = std::min<int>(modelCount<R>(), static_cast<int>(model.size()));
+    for (int i = 0; i < count; ++i) {
+        const R& r = model[static_cast<size_t>(i)];
+        if (r.Use == 1 && !r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
+            return std::string(kind) + " " + std::to_string(i + 1) + ", WatchStrain: " +
+                   quoted(r.WatchStrain) + " is not a number.";
+    }
+    return {};
+}
+
+// The result windows in the order they open: the table or chart slot, the option that asks
+// for it with its default, and the used count it also needs.
+struct ResultWindow {
+    bool table;
+    int slot;
+    const char* option;
+    int def;
+    const int16_t* needs;
+};
+
+const ResultWindow kResultWindows[] = {
+    {true, TableKind::Tendon, "TableTendon", 1, &gUsedTendonCount},
+    {true, TableKind::Bar, "TableBar", 1, &gUsedBarCount},
+    {true, TableKind::Solid, "TableSolid", 1, &gUsedSolidCount},
+    {true, TableKind::SectionParameter, "TableSection", 0, nullptr},
+    {true, TableKind::Solver, "TableSolver", 1, nullptr},
+    {false, ChartKind::Displacement, "ChartDisplacement", 1, nullptr},
+    {false, ChartKind::Curvature, "ChartCurvature", 1, nullptr},
+    {false, ChartKind::Moment, "ChartMoment", 1, nullptr},
+    {false, ChartKind::Strain, "ChartStrain", 1, nullptr},
+    {false, ChartKind::Stress, "ChartStress", 1, nullptr},
+    {false, ChartKind::LoadDisplacement, "ChartLoadDisplacement", 1, nullptr},
+    {false, ChartKind::MomentCurvature, "ChartMomentCurvature", 1, nullptr},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Used copies and checks
+
+bool mdiMain::fncCollectUsedBeams() { return collectUsed<Beam>(); }
+
+bool mdiMain::fncCollectUsedSections()
+{
+    const bool solids = collectUsed<Solid>();
+    const bool bars = collectUsed<Bar>();
+    const bool tendons = collectUsed<Tendon>();
+    collectUsed<AxialForce>();
+    return solids || bars || tendons;
+}
+
+std::string mdiMain::fncCheckJobObjects()
+{
+    std::string problem = fncMainCheckModel();
+    if (!problem.empty())
+        return problem;
+    // The run reads the first used beam only.
+    const int beams = std::min<int>(gBeamCount, static_cast<int>(gBeams.size()));
+    for (int i = 0; i < beams; ++i) {
+        const Beam& b = gBeams[static_cast<size_t>(i)];
+        if (b.Use != 1)
+            continue;
+        if (!(b.ShearSpan > 0))
+            return notAboveZero(i + 1, "ShearSpan", b.ShearSpan);
+        if (!(b.HalfSpanFiberLength > 0))
+            return notAboveZero(i + 1, "HalfSpanFiberLength", b.HalfSpanFiberLength);
+        break;
+    }
+    const int tendons = std::min<int>(gTendonCount, static_cast<int>(gTendons.size()));
+    for (int i = 0; i < tendons; ++i) {
+        const Tendon& t = gTendons[static_cast<size_t>(i)];
+        if (t.Use == 1 && t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
+            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quoted(t.Prestressing) +
+                   " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
+    }
+    problem = watchProblem<Solid>("Solid");
+    if (problem.empty())
+        problem = watchProblem<Bar>("Bar");
+    if (problem.empty())
+        problem = watchProblem<Tendon>("Tendon");
+    return problem;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The solver text file
+
+bool mdiMain::openSolverFile(const std::string& name)
+{
+    std::string reason;
+    if (!tavo::seqOpen(kSolverFileNumber, name, tavo::SeqMode::Output, &reason)) {
+        fncMainMessage("Can't create " + quoted(name) + ": " + reason + ".");
+        return false;
+    }
+    fncMainSolverFileHeader();
+    // Closing flushes the header, so a file that takes no data is known before the run.
+    if (!tavo::seqClose(kSolverFileNumber, &reason) ||
+        !tavo::seqOpen(kSolverFileNumber, name, tavo::SeqMode::Append, &reason)) {
+        fncMainMessage("Can't write " + quoted(name) + ": " + reason + ".");
+        return false;
+    }
+    solverFile_ = name;
+    solverFileCheckedNs_ = steadyNs();
+    return true;
+}
+
+void mdiMain::closeSolverFile()
+{
+    if (solverFile_.empty())
+        return;
+    const std::string name = std::exchange(solverFile_, std::string());
+    std::string reason;
+    if (tavo::seqIsOpen(kSolverFileNumber) && !tavo::seqClose(kSolverFileNumber, &reason))
+        fncMainMessage("Can't write " + quoted(name) + ": " + reason + ".");
+}
+
+// While the run writes rows: now and then the rows go to disk; a failure ends the job.
+void mdiMain::checkSolverFile()
+{
+    if (solverFile_.empty() || steadyNs() - solverFileCheckedNs_ < kSolverFlushNs)
+        return;
+    std::string reason;
+    const bool ok = tavo::seqClose(kSolverFileNumber, &reason) &&
+                    tavo::seqOpen(kSolverFileNumber, solverFile_, tavo::SeqMode::Append, &reason);
+    solverFileCheckedNs_ = steadyNs();
+    if (ok)
+        return;
+    const std::string name = std::exchange(solverFile_, std::string());
+    if (tavo::seqIsOpen(kSolverFileNumber))
+        tavo::seqClose(kSolverFileNumber);
+    if (jobActive())
+        gJobState = JobEnded;
+    fncMainMessage("Can't write " + quoted(name) + ": " + reason + ".");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The job procedure
+
+void mdiMain::fncRunJob()
+{
+    // 1. The sounds of this job, whatever the options say later.
+    const bool beepStart = optionOn("MessagesBeepStart", 1);
+    const bool beepEnd = optionOn("MessagesBeepEnd", 1);
+    const std::string startSound = optionText("MessagesBeepStartSound", gMediaPath + "chimes.wav");
+    const std::string endSound = optionText("MessagesBeepEndSound", gMediaPath + "chimes.wav");
+
+    // 2. Open editors store their rows into the model as they close.
+    mnuWindowAll_Click(2);
+
+    // 3., 4. The used copies.
+    const bool beams = fncCollectUsedBeams();
+    const bool sections = fncCollectUsedSections();
+    if (!beams || !sections) {
+        tavo::host().messageBox("Insufficient beam/section objects.",
+                                tavo::mb::OKOnly | tavo::mb::Information, kTitle);
+        return;
+    }
+    // Values the run has no answer for stop the job before anything is opened or written.
+    const std::string problem = fncCheckJobObjects();
+    if (!problem.empty()) {
+        fncMainMessage(problem);
+        return;
+    }
+    // A cancel of the confinement questions in an earlier job or plot is no answer for this one.
+    gSSConfinementCancelled = false;
+
+    // 5. The solver text file.
+    struct FileCloser {
+        mdiMain* frame;
+        ~FileCloser() { frame->closeSolverFile(); }
+    } closer{this};
+    if (optionOn("FileSolver", 0) || gBatch) {
+        const std::string name = gProjectFile + ".txt";
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
+            const int answer = tavo::host().messageBox(
+                quoted(name) + " already exists.\rOverwrite ?",
+                tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2, kTitle);
+            if (answer != tavo::mb::Yes)
+                return;
+        }
+        if (!openSolverFile(name))
+            return;
+    }
+
+    // 6. Start sound.
+    if (beepStart)
+        tavo::host().playSound(startSound);
+
+    // 7. Result windows, set up from the used copies as they load; the last one is active.
+    for (const ResultWindow& w : kResultWindows) {
+        if (!optionOn(w.option, w.def) || (w.needs && *w.needs <= 0))
+            continue;
+        gFormIndex = static_cast<int16_t>(w.slot);
+        if (w.table)
+            showResultTable(this, w.slot);
+        else
+            showResultChart(this, w.slot);
+    }
+
+    // 8. Arrangement.
+    mnuWindowArrange_Click(optionInt("WindowArrange", 2));
+
+    // 9., 10. Section parameters and the run.
+    SectionParameter secPrestress{}, secAxial{};
+    fncMainSectionParameters(secPrestress, secAxial);
+    fncMainSolver(secPrestress, secAxial);
+
+    // 11., 12.
+    closeSolverFile();
+    if (beepEnd)
+        tavo::host().playSound(endSound);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Job commands
+
+bool mdiMain::jobActive() const { return gJobState == JobRunning || gJobState == JobPaused; }
+
+void mdiMain::mnuFileJob_Click(int Index)
+{
+    if (Index < 0 || Index > 3)
+        tavo::raiseError51("mnuFileJob index " + std::to_string(Index));
+    QAction* pause = button("Pause");
+    QAction* item = mnuFileJob[1];
+    if (Index != 0 && !jobActive())
+        return; // switched off while no job runs
+
+    switch (Index) {
+    case 0: {
+        auto finish = [this] {
+            setPanelText("Status", "Waiting");
+            gJobState = JobEnded;
+            fncUpdateCommands();
+            if (closeAfterJob_)
+                QTimer::singleShot(0, this, [this] { close(); });
+        };
+        setPanelText("Status", "Start");
+        gJobState = JobRunning;
+        fncUpdateCommands();
+        try {
+            if (jobProcedure_)
+                jobProcedure_();
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+        return;
+    }
+    case 1:
+    case 3: {
+        item->setChecked(!item->isChecked());
+        // The menu presses or raises the button itself; a click on the button already did.
+        if (Index == 1)
+            pause->setChecked(!pause->isChecked());
+        const bool paused = pause->isChecked();
+        setPanelText("Status", paused ? "Pause" : "Start");
+        gJobState = paused ? JobPaused : JobRunning;
+        fncUpdateCommands();
+        return;
+    }
+    case 2: {
+        const int answer = tavo::host().messageBox(
+            "End calculation ?", tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2, kTitle);
+        if (answer != tavo::mb::Yes)
+            return;
+        pause->setChecked(false);
+        item->setChecked(false);
+        setPanelText("Status", "Waiting");
+        gJobState = JobEnded;
+        fncUpdateCommands();
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The curvature-step box
+
+void mdiMain::Combo1_GotFocus()
+{
+    if (gJobState != JobRunning)
+        return;
+    mnuFileJob[1]->setChecked(true);
+    button("Pause")->setChecked(true);
+    setPanelText("Status", "Pause");
+    gJobState = JobPaused;
+    fncUpdateCommands();
+}
+
+void mdiMain::Combo1_KeyPress(int16_t& KeyAscii) { tavo::fncControlKeyFilter(KeyAscii, "Double"); }
+
+void mdiMain::Combo1_LostFocus()
+{
+    const std::string saved = optionText("CurvatureUserRangeStep", "Small");
+    tavo::fncControlCheckNumeric(*combo1_, saved);
+    if (stepBoxText() == "Large")
+        setStepBoxText("Small");
+}
+
+bool mdiMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != combo1_)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // A drop-down list or another application taking the keyboard is no leaving of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            break;
+        if (event->type() == QEvent::FocusIn)
+            runGuarded("Combo1_GotFocus", [this] { Combo1_GotFocus(); });
+        else
+            runGuarded("Combo1_LostFocus", [this] { Combo1_LostFocus(); });
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Only character keys reach KeyPress; Tab moves the focus.
+        if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            break;
+        const char16_t ch = key->text().at(0).unicode();
+        int16_t keyAscii = static_cast<int16_t>(ch > 0x7F ? 0x7F : ch); // no number key either way
+        runGuarded("Combo1_KeyPress", [this, &keyAscii] { Combo1_KeyPress(keyAscii); });
+        if (keyAscii == 0)
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
