@@ -551,7 +551,8 @@ uint32_t copyList(const std::vector<std::string_view>& names, char* buffer, uint
     size_t pos = 0;
     for (std::string_view n : names) {
         if (pos + n.size() + 1 > size - 1) {
-            const size_t room = size - 2 - pos;
+            // pos can stand at size - 1 when the names so far filled the buffer exactly.
+            const size_t room = pos < size - 2 ? size - 2 - pos : 0;
             std::memcpy(buffer + pos, n.data(), std::min(room, n.size()));
             buffer[size - 2] = '\0';
             buffer[size - 1] = '\0';

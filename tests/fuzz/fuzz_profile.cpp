@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,10 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         key += static_cast<char>(data[i]);
 
     char buf[255];
-    char list[512];
     tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "d", buf, sizeof buf, path.c_str());
-    tavo::GetPrivateProfileStringA(section.c_str(), nullptr, "", list, sizeof list, path.c_str());
-    tavo::GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, path.c_str());
+    // Buffers of exactly the size passed, small ones too, so every cut of a list is tried.
+    const size_t listSize = size > 0 ? 1 + data[size - 1] % 64 : 512;
+    std::vector<char> list(listSize);
+    const auto listSize32 = static_cast<uint32_t>(listSize);
+    tavo::GetPrivateProfileStringA(section.c_str(), nullptr, "", list.data(), listSize32, path.c_str());
+    tavo::GetPrivateProfileStringA(nullptr, nullptr, "", list.data(), listSize32, path.c_str());
+    std::vector<char> value(listSize);
+    tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "default", value.data(), listSize32,
+                                   path.c_str());
     tavo::GetPrivateProfileIntA(section.c_str(), key.c_str(), 5, path.c_str());
     tavo::WritePrivateProfileStringA(section.c_str(), key.c_str(), "v", path.c_str());
     {

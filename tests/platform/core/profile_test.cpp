@@ -120,10 +120,25 @@ TEST_F(Profile, KeyListInFileOrder)
 
 TEST_F(Profile, KeyListTooLongIsCutWithDoubleNul)
 {
-    winDir.write("t.ini", "[A]\nabc=1\ndef=2\n");
-    char buf[8]; // the whole list needs 9 bytes
-    EXPECT_EQ(GetPrivateProfileStringA("A", nullptr, "", buf, sizeof buf, "t.ini"), 6u);
-    EXPECT_EQ(std::string(buf, 8), std::string("abc\0de\0\0", 8));
+    const struct {
+        const char* file;
+        uint32_t size;
+        uint32_t result;
+        std::string list;
+    } cases[] = {
+        {"[A]\nabc=1\ndef=2\n", 9, 8, std::string("abc\0def\0\0", 9)}, // fits exactly
+        {"[A]\nabc=1\ndef=2\n", 8, 6, std::string("abc\0de\0\0", 8)},
+        // The first name fills the buffer exactly; the second finds no room at all.
+        {"[A]\nabcdefgh=1\nxyz=2\n", 10, 8, std::string("abcdefgh\0\0", 10)},
+        {"[A]\nabc=1\n", 2, 0, std::string("\0\0", 2)},
+    };
+    for (const auto& c : cases) {
+        winDir.write("t.ini", c.file);
+        std::vector<char> buf(c.size, 'x'); // exactly the size given, so an overrun is caught
+        EXPECT_EQ(GetPrivateProfileStringA("A", nullptr, "", buf.data(), c.size, "t.ini"), c.result)
+            << c.file << " in " << c.size;
+        EXPECT_EQ(std::string(buf.data(), buf.size()), c.list) << c.file << " in " << c.size;
+    }
 }
 
 TEST_F(Profile, FirstSectionAndFirstKeyWin)
