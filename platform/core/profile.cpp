@@ -447,8 +447,10 @@ std::string oneLine(const char* value)
 
 bool isBlankLine(const std::string& l) { return trim(l).empty(); }
 
-void setValue(File& f, const std::string& section, const std::string& key, const std::string& value)
+void setValue(File& f, const std::string& section, const std::string& key, const std::string& given)
 {
+    // The line keeps the value as given; a read sees it trimmed, as it will after a re-read.
+    const std::string value(trim(given));
     auto sit = f.index.find(lower(section));
     if (sit == f.index.end()) {
         Section s;
@@ -462,7 +464,7 @@ void setValue(File& f, const std::string& section, const std::string& key, const
     if (kit != s.keys.end()) {
         Entry& e = s.entries[kit->second];
         e.value = value;
-        e.line = e.key + "=" + value;
+        e.line = e.key + "=" + given;
         return;
     }
     // New keys go after the section's last non-blank line, so blank separators stay in place.
@@ -473,7 +475,7 @@ void setValue(File& f, const std::string& section, const std::string& key, const
     e.isKey = true;
     e.key = key;
     e.value = value;
-    e.line = key + "=" + value;
+    e.line = key + "=" + given;
     if (pos == s.entries.size()) {
         addEntry(s, std::move(e));
     } else {

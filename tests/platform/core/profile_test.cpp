@@ -65,6 +65,25 @@ TEST_F(Profile, ReadsWhatWasWritten)
     }
 }
 
+TEST_F(Profile, WrittenValueReadsTheSameBeforeAndAfterReReading)
+{
+    const struct {
+        const char* written;
+        const char* read;
+    } cases[] = {
+        {"  spaced  ", "spaced"},
+        {"\t x\t", "x"},
+        {"\"quoted\"", "quoted"},
+        {" \"padded\" ", "padded"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(WritePrivateProfileStringA("S", "k", c.written, "t.ini"), 0);
+        EXPECT_EQ(get("S", "k", "", "t.ini"), c.read) << c.written;
+        profileCacheClear();
+        EXPECT_EQ(get("S", "k", "", "t.ini"), c.read) << c.written;
+    }
+}
+
 TEST_F(Profile, DefaultsWhenFileSectionOrKeyIsMissing)
 {
     EXPECT_EQ(get("S", "k", "dflt", "none.ini"), "dflt");
