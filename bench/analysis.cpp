@@ -6,7 +6,7 @@
 //   ns/law alone    the same laws on the same records and strains in a tight loop
 //   outside share   time outside the law calls / run time (writers, bookkeeping, fibre
 //                   search, event polling); at most 0.5 means a run costs at most twice its
-//                   pure evaluation time
+//                   pure evaluation time. "@alone" takes each call at its tight-loop cost.
 // BM_StepRowAppend shows that writing a step into the solver table and the growing charts
 // costs the same whether the run has 1,000 or 30,000 steps behind it.
 #include "engine/modMain/model.h"
@@ -175,9 +175,21 @@ Section postTensionedBeam() {
     AxialForce a;
     a.Use = 1;
     a.Number = 1;
-    a.Depth = 300;
+    a.Depth = 250;
     a.Force = 200000;
     s.axials = {a};
+    // The axial stages see the tendons bonded: the transformed section with n = Ep / Ec.
+    const double n = 200000.0 / 28000;
+    double A = 300.0 * 600, Ay = A * 300, I0 = 300.0 * 600 * 600 * 600 / 12 + A * 300 * 300;
+    for (const Tendon& t : s.tendons) {
+        A += (n - 1) * t.Area;
+        Ay += (n - 1) * t.Area * t.Depth;
+        I0 += (n - 1) * t.Area * t.Depth * t.Depth;
+    }
+    s.secA.A = A;
+    s.secA.yPrime = Ay / A;
+    s.secA.I = I0 - A * s.secA.yPrime * s.secA.yPrime;
+    s.secA.ZPrime = s.secA.I / s.secA.yPrime;
     return s;
 }
 
@@ -203,9 +215,16 @@ struct Setup {
         // Every writer on: the defaults plus the solver text file.
         tavo::WritePrivateProfileStringA("Option", "FileSolver", "1", ini.c_str());
         tavo::WritePrivateProfileStringA("Option", "MessagesPauseWatch", "0", ini.c_str());
-        gSolverLaws.solid = &solidLaw;
-        gSolverLaws.bar = &barLaw;
-        gSolverLaws.tendon = &tendonLaw;
+        // TAVO_BENCH_OFF="TableSolid,ChartStress": options switched off, to see what each costs.
+        if (const char* off = std::getenv("TAVO_BENCH_OFF")) {
+            std::string list = off;
+            for (std::size_t p = 0; p <= list.size();) {
+                const std::size_t q = std::min(list.find(',', p), list.size());
+                const std::string key = list.substr(p, q - p);
+                if (!key.empty()) tavo::WritePrivateProfileStringA("Option", key.c_str(), "0", ini.c_str());
+                p = q + 1;
+            }
+        }
         gMediaPath = dir + "/";
         gProjectFile = dir + "/beam.inp";
     }
@@ -215,11 +234,13 @@ Setup& setup() {
     return s;
 }
 
-// A front whose event processing can take a snapshot of the objects' strains.
+// A no-op front holding the result windows' models; its event processing can take a snapshot
+// of the objects' strains.
 class BenchFront : public RecordingFront {
 public:
     std::function<void()> afterEvents;
     BenchFront() { recordHistory = false; }
+    void setPanelText(const std::string&, const std::string&) override {}
     void processEvents() override {
         if (afterEvents) afterEvents();
     }
@@ -229,6 +250,7 @@ struct RunResult {
     double seconds = 0;
     int steps = 0;
     long long lawCalls = 0;
+    std::string message; // how the run ended
 };
 
 RunResult runOnce(const Section& section, int repeat, const std::function<void()>& afterEvents = {}) {
@@ -249,8 +271,11 @@ RunResult runOnce(const Section& section, int repeat, const std::function<void()
     gJobState = JobIdle;
     RunResult r;
     r.seconds = std::chrono::duration<double>(t1 - t0).count();
-    r.steps = front.tableGrid(TableKind::Solver).Rows() - 2;
+    // The moment-curvature chart ends with one row no step has filled.
+    r.steps = front.isChartLoaded(ChartKind::MomentCurvature) ? front.chart(ChartKind::MomentCurvature).RowCount() - 1
+                                                                : front.tableGrid(TableKind::Solver).Rows() - 2;
     r.lawCalls = gLawCalls;
+    r.message = front.messages.empty() ? "" : front.messages.back();
     return r;
 }
 
@@ -288,19 +313,37 @@ double lawAlone(const Section& section) {
     return std::chrono::duration<double, std::nano>(t1 - t0).count() / static_cast<double>(calls);
 }
 
+void useLaws(bool wrapped) {
+    gSolverLaws = SolverLaws{};
+    if (!wrapped) return;
+    gSolverLaws.solid = &solidLaw;
+    gSolverLaws.bar = &barLaw;
+    gSolverLaws.tendon = &tendonLaw;
+}
+
 void analysis(benchmark::State& state, Section (*make)()) {
     const Section section = make();
+    useLaws(false);
     RunResult last;
     for (auto _ : state) last = runOnce(section, 1);
-    const double once = fastest(section, 1, 5);
-    const double twice = fastest(section, 2, 5);
+    const double pure = fastest(section, 1, 5);
+    // The wrappers' own cost cancels between these two.
+    useLaws(true);
+    const double once = fastest(section, 1, 7);
+    const double twice = fastest(section, 2, 7);
+    last.lawCalls = runOnce(section, 1).lawCalls;
+    useLaws(false);
     const double inside = std::max(0.0, twice - once);
+    state.SetLabel(last.message);
     state.counters["steps"] = last.steps;
     state.counters["law calls"] = static_cast<double>(last.lawCalls);
-    state.counters["steps/s"] = last.steps / once;
+    state.counters["steps/s"] = last.steps / pure;
+    const double alone = lawAlone(section);
     state.counters["ns/law in run"] = inside * 1e9 / static_cast<double>(last.lawCalls);
-    state.counters["ns/law alone"] = lawAlone(section);
-    state.counters["outside share"] = (once - inside) / once;
+    state.counters["ns/law alone"] = alone;
+    state.counters["outside share"] = (pure - inside) / pure;
+    // The same with every law call costing what it costs alone.
+    state.counters["outside share@alone"] = (pure - alone * 1e-9 * static_cast<double>(last.lawCalls)) / pure;
 }
 
 // One step row into the solver table and the two growing charts, after `rows` earlier ones.

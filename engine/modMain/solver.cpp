@@ -191,28 +191,66 @@ int32_t MomentCurvatureSearch::last(int32_t lo, int32_t hi, double x, bool ge) c
     return last(1, 0, capacity_ - 1, lo, hi, x, ge);
 }
 
+void MomentCurvatureSearch::range(int32_t lo, int32_t hi, double& mn, double& mx) const {
+    mn = std::numeric_limits<double>::infinity();
+    mx = -mn;
+    for (int32_t l = lo + capacity_, r = hi + capacity_ + 1; l < r; l /= 2, r /= 2) {
+        if (l & 1) {
+            mn = std::min(mn, min_[l]);
+            mx = std::max(mx, max_[l]);
+            ++l;
+        }
+        if (r & 1) {
+            --r;
+            mn = std::min(mn, min_[r]);
+            mx = std::max(mx, max_[r]);
+        }
+    }
+}
+
 double MomentCurvatureSearch::curvature(const std::vector<MomentCurvature>& list, int32_t lastIndex,
                                         double moment, double zeroMomentCurvature, int32_t& segment) const {
-    // Forward: the first segment (j, j + 1), j >= g, that encloses the moment ends at the first
-    // point after g on the other side of the moment, or starts at g when g's point is on it.
+    Hint hint;
+    return curvature(list, lastIndex, moment, zeroMomentCurvature, segment, hint);
+}
+
+double MomentCurvatureSearch::curvature(const std::vector<MomentCurvature>& list, int32_t lastIndex,
+                                        double moment, double zeroMomentCurvature, int32_t& segment,
+                                        Hint& hint) const {
     const int32_t g = std::max<int32_t>(segment, 0);
+    // Forward finds a segment exactly when the moment lies within the points g..last: the
+    // polyline passes every value between its extremes.
+    bool forward = false;
     if (g <= lastIndex - 1) {
-        const double mg = list[g].Moment;
-        int32_t j = -1;
-        if (mg == moment) j = g;
-        else if (const int32_t k = first(g + 1, lastIndex, moment, mg < moment); k >= 0) j = k - 1;
-        if (j >= 0) {
-            segment = j;
-            return interpolate(list, j, j + 1, moment);
+        if (hint.from == g && hint.to >= g && hint.to <= lastIndex) {
+            for (int32_t k = hint.to + 1; k <= lastIndex; ++k) {
+                hint.lo = std::min(hint.lo, list[k].Moment);
+                hint.hi = std::max(hint.hi, list[k].Moment);
+            }
+        } else {
+            range(g, lastIndex, hint.lo, hint.hi);
+            hint.from = g;
         }
+        hint.to = lastIndex;
+        forward = hint.lo <= moment && moment <= hint.hi;
+    }
+    if (forward) {
+        // The usual case: the fibre's own segment or the next one; else the first later point
+        // on the other side of the moment closes the segment.
+        int32_t j = -1;
+        if (encloses(list, g, g + 1, moment)) j = g;
+        else if (g + 1 <= lastIndex - 1 && encloses(list, g + 1, g + 2, moment)) j = g + 1;
+        else j = first(g + 1, lastIndex, moment, list[g].Moment < moment) - 1;
+        segment = j;
+        return interpolate(list, j, j + 1, moment);
     }
     // Backward: segments (j - 1, j), j = g .. 1, the mirror image.
     const int32_t gb = std::min(segment, lastIndex);
     if (gb >= 1) {
-        const double mg = list[gb].Moment;
         int32_t j = -1;
-        if (mg == moment) j = gb;
-        else if (const int32_t k = last(0, gb - 1, moment, mg < moment); k >= 0) j = k + 1;
+        if (encloses(list, gb - 1, gb, moment)) j = gb;
+        else if (gb >= 2 && encloses(list, gb - 2, gb - 1, moment)) j = gb - 1;
+        else if (const int32_t k = last(0, gb - 1, moment, list[gb].Moment < moment); k >= 0) j = k + 1;
         if (j >= 0) {
             segment = j;
             return interpolate(list, j - 1, j, moment);
@@ -296,6 +334,8 @@ private:
     std::vector<MomentCurvature> fibers_;
     std::vector<int32_t> segment_;
     MomentCurvatureSearch search_;
+    std::vector<MomentCurvatureSearch::Hint> hints_;
+    double muShown_ = 0; // the number the "Mu" panel shows
     std::vector<double> fiberPhi_;
     SpanDeflection deflection_;
     std::vector<OutputObject> outputs_;
@@ -338,10 +378,12 @@ void AnalysisRun::evaluateUniform(double e, Stage stage) {
 
 void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     *stageCurvature_ = s / yn;
+    // d = (Depth - yn) s / yn with the quotient taken once per evaluation, not per object.
+    const double k = s / yn;
     double C = 0, T = 0, M = 0, Mabs = 0;
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
-        const double d = (o.Depth - yn) * s / yn;
+        const double d = (o.Depth - yn) * k;
         o.Strain = o.InitialStrain - d;
         o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -351,7 +393,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
-        const double d = (o.Depth - yn) * s / yn;
+        const double d = (o.Depth - yn) * k;
         o.Strain = o.InitialStrain + d;
         o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -361,7 +403,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     }
     for (int i = 0; i < gUsedTendonCount; ++i) {
         Tendon& o = gUsedTendons[i];
-        const double d = (o.Depth - yn) * s / yn;
+        const double d = (o.Depth - yn) * k;
         o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
                                                                  : o.IntroductionStrain + d;
         o.Stress = laws_.tendon(o.Strain, o);
@@ -385,11 +427,13 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
 }
 
 void AnalysisRun::evaluateLoading(double y, double phi) {
+    // d = (Depth - y) t / y with the top strain t = phi y; the quotient once per evaluation.
     const double t = phi * y;
+    const double k = t / y;
     double C = 0, T = 0, M = 0;
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
-        const double d = (o.Depth - y) * t / y;
+        const double d = (o.Depth - y) * k;
         o.Strain = o.InitialStrain - d;
         o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Area * o.Stress * o.Number;
@@ -398,7 +442,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
-        const double d = (o.Depth - y) * t / y;
+        const double d = (o.Depth - y) * k;
         o.Strain = o.InitialStrain + d;
         o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -407,7 +451,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
     }
     for (int i = 0; i < gUsedTendonCount; ++i) {
         Tendon& o = gUsedTendons[i];
-        const double d = (o.Depth - y) * t / y;
+        const double d = (o.Depth - y) * k;
         o.Strain = o.IntroductionStrain + d;
         o.Stress = laws_.tendon(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -546,6 +590,7 @@ bool AnalysisRun::run() {
     const int n = std::max<int>(beam_.HalfSpanFiberNumber, 0);
     fibers_.assign(static_cast<std::size_t>(n) + 1, MomentCurvature{});
     segment_.assign(static_cast<std::size_t>(n) + 1, 0);
+    hints_.assign(static_cast<std::size_t>(n) + 1, MomentCurvatureSearch::Hint{});
     fiberPhi_.assign(static_cast<std::size_t>(n) + 1, 0.0);
     watch_.prevSolid.assign(static_cast<std::size_t>(gUsedSolidCount) + 1, 0.0);
     watch_.prevBar.assign(static_cast<std::size_t>(gUsedBarCount) + 1, 0.0);
@@ -624,6 +669,7 @@ bool AnalysisRun::run() {
 bool AnalysisRun::loading() {
     outputs_ = fncMainOutputObjects();
     front().setPanelText("Mu", tavo::formatE4(0));
+    muShown_ = 0;
     int32_t s = 0;
     mc_.assign(2, MomentCurvature{});
     mc_[0].Curvature = 0;
@@ -699,13 +745,18 @@ bool AnalysisRun::writeStep(int32_t s) {
         const double x = (i + 0.5) * len;
         const double Mi = x < beam_.FlexuralSpan / 2 ? M : M - (x - beam_.FlexuralSpan / 2) * M / beam_.ShearSpan;
         fibers_[i].Moment = Mi;
-        fibers_[i].Curvature = search_.curvature(mc_, s, Mi, zeroPhi, segment_[i]);
+        fibers_[i].Curvature = search_.curvature(mc_, s, Mi, zeroPhi, segment_[i], hints_[i]);
         fiberPhi_[i] = fibers_[i].Curvature;
     }
     fncMainSpanDeflection(fiberPhi_, n, beam_.Span, len, deflection_);
     const double midSpan = deflection_.displacement[0];
 
-    if (tavo::val(front().panelText("Mu")) < M) front().setPanelText("Mu", tavo::formatE4(M));
+    // The panel's number is kept as written, so it is not read back from its text every step.
+    if (muShown_ < M) {
+        const std::string text = tavo::formatE4(M);
+        front().setPanelText("Mu", text);
+        muShown_ = tavo::val(text);
+    }
 
     SolverRow row;
     row.step = s;
@@ -722,36 +773,31 @@ bool AnalysisRun::writeStep(int32_t s) {
     if (opt_.ChartMomentCurvature) {
         tavo::Chart& c = front().chart(ChartKind::MomentCurvature);
         const int r = c.RowCount();
-        c.setValue(r, 1, totalCurvature / 1e-6);
-        c.setValue(r, 2, M / 1000);
+        c.setPoint(r, 1, totalCurvature / 1e-6, M / 1000);
         c.setRowCount(r + 1);
     }
     if (opt_.ChartLoadDisplacement) {
         tavo::Chart& c = front().chart(ChartKind::LoadDisplacement);
         const int r = c.RowCount();
-        c.setValue(r, 1, midSpan);
-        c.setValue(r, 2, load / 1000);
+        c.setPoint(r, 1, midSpan, load / 1000);
         c.setRowCount(r + 1);
     }
     if (opt_.ChartMoment) {
         tavo::Chart& c = front().chart(ChartKind::Moment);
         for (int i = 0; i < n; ++i) {
-            c.setValue(i + 1, 1, (i + 0.5) * len);
-            c.setValue(i + 1, 2, -fibers_[i].Moment / 1000);
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Moment / 1000);
         }
     }
     if (opt_.ChartCurvature) {
         tavo::Chart& c = front().chart(ChartKind::Curvature);
         for (int i = 0; i < n; ++i) {
-            c.setValue(i + 1, 1, (i + 0.5) * len);
-            c.setValue(i + 1, 2, -fibers_[i].Curvature / 1e-6);
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Curvature / 1e-6);
         }
     }
     if (opt_.ChartDisplacement) {
         tavo::Chart& c = front().chart(ChartKind::Displacement);
         for (int i = 0; i < n; ++i) {
-            c.setValue(i + 1, 1, (i + 0.5) * len);
-            c.setValue(i + 1, 2, -deflection_.displacement[static_cast<std::size_t>(i) + 1]);
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -deflection_.displacement[static_cast<std::size_t>(i) + 1]);
         }
     }
     return true;

@@ -88,8 +88,18 @@ public:
     // Adds the next point's moment (the points must be added in list order).
     void append(double moment);
     int32_t size() const { return size_; }
+    // What one fibre's search knew last time: the smallest and largest moment of the points
+    // from..to. It lets a search that will find nothing forward skip straight to backward.
+    struct Hint {
+        int32_t from = -1;
+        int32_t to = -1;
+        double lo = 0;
+        double hi = 0;
+    };
     double curvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
                      double zeroMomentCurvature, int32_t& segment) const;
+    double curvature(const std::vector<MomentCurvature>& list, int32_t last, double moment,
+                     double zeroMomentCurvature, int32_t& segment, Hint& hint) const;
 
 private:
     // Smallest k in [lo, hi] with M_k >= x (ge) or M_k <= x (!ge); -1 when none.
@@ -99,6 +109,8 @@ private:
     int32_t first(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi, double x, bool ge) const;
     int32_t last(int32_t node, int32_t nodeLo, int32_t nodeHi, int32_t lo, int32_t hi, double x, bool ge) const;
     void rebuild(int32_t capacity);
+    // Smallest and largest moment of the points lo..hi.
+    void range(int32_t lo, int32_t hi, double& mn, double& mx) const;
 
     int32_t size_ = 0;
     int32_t capacity_ = 0; // leaves, a power of two

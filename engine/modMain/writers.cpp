@@ -67,9 +67,12 @@ void writeTable(int slot, int firstValueCol, CellFormat format, std::initializer
     const auto& used = usedTable<R>();
     const int row0 = grid.FixedRows();
     const int col0 = grid.FixedCols() + firstValueCol;
+    double row[4];
+    const int count = static_cast<int>(values.size());
     for (int i = 0; i < n; ++i) {
         int k = 0;
-        for (const Get& get : values) grid.setNumber(row0 + i, col0 + k++, used[i].*get, format);
+        for (const Get& get : values) row[k++] = used[i].*get;
+        grid.setNumbers(row0 + i, col0, row, count, format);
     }
 }
 
@@ -81,10 +84,7 @@ using TendonField = double Tendon::*;
 template <class R, class X>
 void writeChartKind(tavo::Chart& chart, int xCol, X x) {
     const auto& used = usedTable<R>();
-    for (int i = 0; i < usedCount<R>(); ++i) {
-        chart.setValue(i + 1, xCol, x(used[i]));
-        chart.setValue(i + 1, xCol + 1, -used[i].Depth);
-    }
+    for (int i = 0; i < usedCount<R>(); ++i) chart.setPoint(i + 1, xCol, x(used[i]), -used[i].Depth);
 }
 
 } // namespace

@@ -19,10 +19,7 @@ const ChartSeries& defaultSeries() {
 
 } // namespace
 
-void Chart::checkCell(int row, int column) const {
-    if (row < 1 || row > rows_ || column < 1 || column > cols_)
-        throw std::out_of_range("Chart: data point out of range");
-}
+void Chart::outOfRange() { throw std::out_of_range("Chart: data point out of range"); }
 
 void Chart::checkAxis(int id) const {
     if (id != chartAxis::X && id != chartAxis::Y) throw std::out_of_range("Chart: no such axis");
@@ -82,14 +79,6 @@ std::optional<double> Chart::value(int row, int column) const {
     const double v = data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)];
     if (std::isnan(v)) return std::nullopt;
     return v;
-}
-
-void Chart::setValue(int row, int column, double v) {
-    checkCell(row, column);
-    // -0 would read back as "-0".
-    data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
-        std::isfinite(v) ? (v == 0 ? 0.0 : v) : kEmpty;
-    notifyData(row, column, row, column);
 }
 
 void Chart::clearValue(int row, int column) {

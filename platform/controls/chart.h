@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -133,8 +134,23 @@ public:
     std::optional<double> value(int row, int column) const;
     bool isEmpty(int row, int column) const { return !value(row, column).has_value(); }
     // A value that is not finite empties the cell, so no NaN or infinity is ever drawn.
-    void setValue(int row, int column, double v);
+    void setValue(int row, int column, double v) {
+        checkCell(row, column);
+        // -0 would read back as "-0".
+        data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
+            std::isfinite(v) ? (v == 0 ? 0.0 : v) : std::numeric_limits<double>::quiet_NaN();
+        if (!observers_.empty()) notifyData(row, column, row, column);
+    }
     void clearValue(int row, int column);
+    // One point of an XY series: (row, xColumn) := x and (row, xColumn + 1) := y.
+    void setPoint(int row, int xColumn, double x, double y) {
+        checkCell(row, xColumn);
+        checkCell(row, xColumn + 1);
+        double* cell = data_.data() + static_cast<std::size_t>(row - 1) * cols_ + (xColumn - 1);
+        cell[0] = std::isfinite(x) ? (x == 0 ? 0.0 : x) : std::numeric_limits<double>::quiet_NaN();
+        cell[1] = std::isfinite(y) ? (y == 0 ? 0.0 : y) : std::numeric_limits<double>::quiet_NaN();
+        if (!observers_.empty()) notifyData(row, xColumn, row, xColumn + 1);
+    }
     // Raw row-major storage for painting: (RowCount x ColumnCount), NaN = empty.
     const double* rawRow(int row) const { return data_.data() + static_cast<std::size_t>(row - 1) * cols_; }
 
@@ -198,7 +214,10 @@ public:
     void removeObserver(ChartObserver* o);
 
 private:
-    void checkCell(int row, int column) const;
+    void checkCell(int row, int column) const {
+        if (row < 1 || row > rows_ || column < 1 || column > cols_) outOfRange();
+    }
+    [[noreturn]] static void outOfRange();
     void checkAxis(int id) const;
     void notifyData(int r1, int c1, int r2, int c2);
     void notifySize(int oldRows, int oldCols);

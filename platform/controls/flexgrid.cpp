@@ -20,8 +20,6 @@ std::string formatCell(double v, CellFormat f) {
     return {};
 }
 
-[[noreturn]] void outOfRange(const char* what) { throw std::out_of_range(what); }
-
 } // namespace
 
 FlexGrid::FlexGrid() {
@@ -30,25 +28,7 @@ FlexGrid::FlexGrid() {
     for (auto& r : rows_) r.cells.resize(2);
 }
 
-void FlexGrid::checkRow(int row) const {
-    if (row < 0 || row >= Rows()) outOfRange("FlexGrid: row out of range");
-}
-
-void FlexGrid::checkCol(int col) const {
-    if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
-}
-
-const FlexGrid::Cell& FlexGrid::cell(int row, int col) const {
-    checkRow(row);
-    checkCol(col);
-    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
-}
-
-FlexGrid::Cell& FlexGrid::cell(int row, int col) {
-    checkRow(row);
-    checkCol(col);
-    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
-}
+void FlexGrid::outOfRange(const char* what) { throw std::out_of_range(what); }
 
 void FlexGrid::setRows(int n) {
     if (n < fixedRows_ || n < 0) outOfRange("FlexGrid: Rows below FixedRows");
@@ -126,17 +106,7 @@ void FlexGrid::setTextMatrix(int row, int col, std::string_view text) {
     notifyCells(row, col, row, col);
 }
 
-void FlexGrid::setNumber(int row, int col, double value, CellFormat format) {
-    if (format == CellFormat::Text) {
-        setTextMatrix(row, col, formatGeneral(value));
-        return;
-    }
-    Cell& c = cell(row, col);
-    c.value = value;
-    c.format = format;
-    c.textReady = false;
-    notifyCells(row, col, row, col);
-}
+void FlexGrid::setNumberAsText(int row, int col, double value) { setTextMatrix(row, col, formatGeneral(value)); }
 
 std::optional<double> FlexGrid::number(int row, int col) const {
     const Cell& c = cell(row, col);

@@ -110,7 +110,35 @@ public:
     const std::string& TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, std::string_view text);
     // Keeps the number; its text is made in `format` the first time it is read.
-    void setNumber(int row, int col, double value, CellFormat format = CellFormat::General);
+    void setNumber(int row, int col, double value, CellFormat format = CellFormat::General) {
+        if (format == CellFormat::Text) {
+            setNumberAsText(row, col, value);
+            return;
+        }
+        Cell& c = cell(row, col);
+        c.value = value;
+        c.format = format;
+        c.textReady = false;
+        if (!observers_.empty()) notifyCells(row, col, row, col);
+    }
+    // Cells (row, col) .. (row, col + n - 1) from n numbers, one notification for the run.
+    void setNumbers(int row, int col, const double* values, int n, CellFormat format) {
+        if (n <= 0) return;
+        if (format == CellFormat::Text) {
+            for (int k = 0; k < n; ++k) setNumberAsText(row, col + k, values[k]);
+            return;
+        }
+        checkRow(row);
+        checkCol(col);
+        checkCol(col + n - 1);
+        Cell* cells = rows_[static_cast<std::size_t>(row)].cells.data() + col;
+        for (int k = 0; k < n; ++k) {
+            cells[k].value = values[k];
+            cells[k].format = format;
+            cells[k].textReady = false;
+        }
+        if (!observers_.empty()) notifyCells(row, col, row, col + n - 1);
+    }
     // The number a cell was given by setNumber, or nothing for a text cell.
     std::optional<double> number(int row, int col) const;
     // Text of the current cell.
@@ -210,10 +238,24 @@ private:
         int alignment = flexAlign::General;
     };
 
-    void checkRow(int row) const;
-    void checkCol(int col) const;
-    const Cell& cell(int row, int col) const;
-    Cell& cell(int row, int col);
+    void checkRow(int row) const {
+        if (row < 0 || row >= Rows()) outOfRange("FlexGrid: row out of range");
+    }
+    void checkCol(int col) const {
+        if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
+    }
+    [[noreturn]] static void outOfRange(const char* what);
+    const Cell& cell(int row, int col) const {
+        checkRow(row);
+        checkCol(col);
+        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+    }
+    Cell& cell(int row, int col) {
+        checkRow(row);
+        checkCol(col);
+        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+    }
+    void setNumberAsText(int row, int col, double value);
     void clampCursor();
     void notifyCells(int r1, int c1, int r2, int c2);
     void notifySelection();

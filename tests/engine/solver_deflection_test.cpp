@@ -83,10 +83,20 @@ TEST(FiberCurvature, TreeSearchGivesExactlyTheScansAnswer) {
         list.push_back({m, i * 0.01});
     }
     MomentCurvatureSearch search;
+    // Fibres that keep their segment index and hint from step to step, as in a run.
+    std::vector<int32_t> scanSeg(161, 0), treeSeg(161, 0);
+    std::vector<MomentCurvatureSearch::Hint> hints(161);
     for (int32_t last = 0; last < 400; ++last) {
         search.append(list[last].Moment);
+        for (int f = 0; f < 161; ++f) {
+            const double x = -40 + 0.5 * f + 0.01 * (last % 3); // on and between the points
+            const double pa = fncMainFiberCurvature(list, last, x, -1, scanSeg[f]);
+            const double pb = search.curvature(list, last, x, -1, treeSeg[f], hints[f]);
+            ASSERT_EQ(pa, pb) << last << " " << x;
+            ASSERT_EQ(scanSeg[f], treeSeg[f]) << last << " " << x;
+        }
         if (last % 37 != 0 && last != 399) continue;
-        for (double x = -40; x <= 40; x += 0.5) // on and between the points
+        for (double x = -40; x <= 40; x += 0.5)
             for (int32_t g = 0; g <= last; g += 7) {
                 int32_t a = g, b = g;
                 const double pa = fncMainFiberCurvature(list, last, x, -1, a);
