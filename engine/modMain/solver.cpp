@@ -335,7 +335,8 @@ private:
     std::vector<int32_t> segment_;
     MomentCurvatureSearch search_;
     std::vector<MomentCurvatureSearch::Hint> hints_;
-    double muShown_ = 0; // the number the "Mu" panel shows
+    double muShown_ = 0;         // the number the "Mu" panel shows
+    double muSameTextBelow_ = 0; // moments below this show the same text
     std::vector<double> fiberPhi_;
     SpanDeflection deflection_;
     std::vector<OutputObject> outputs_;
@@ -670,6 +671,7 @@ bool AnalysisRun::loading() {
     outputs_ = fncMainOutputObjects();
     front().setPanelText("Mu", tavo::formatE4(0));
     muShown_ = 0;
+    muSameTextBelow_ = 0;
     int32_t s = 0;
     mc_.assign(2, MomentCurvature{});
     mc_[0].Curvature = 0;
@@ -751,11 +753,18 @@ bool AnalysisRun::writeStep(int32_t s) {
     fncMainSpanDeflection(fiberPhi_, n, beam_.Span, len, deflection_);
     const double midSpan = deflection_.displacement[0];
 
-    // The panel's number is kept as written, so it is not read back from its text every step.
-    if (muShown_ < M) {
+    // The panel's number is kept as written, so it is not read back from its text every step;
+    // a moment that cannot change the four-decimal text is not formatted either.
+    if (muShown_ < M && !(M < muSameTextBelow_)) {
         const std::string text = tavo::formatE4(M);
         front().setPanelText("Mu", text);
         muShown_ = tavo::val(text);
+        muSameTextBelow_ = muShown_;
+        if (muShown_ > 0) {
+            // Less than half a unit of the fourth decimal above the shown value keeps its text.
+            const double unit = std::pow(10.0, std::floor(std::log10(muShown_)) - 4);
+            muSameTextBelow_ = muShown_ + 0.49 * unit;
+        }
     }
 
     SolverRow row;
