@@ -171,6 +171,23 @@ void fncControlScaleForm(QWidget& window)
     fncControlScaleFormBy(window, fx, fy);
 }
 
+namespace {
+
+// True when the layout, or a layout nested in it, places the widget.
+bool placesWidget(QLayout& layout, const QWidget* w)
+{
+    for (int i = 0; i < layout.count(); ++i) {
+        QLayoutItem* item = layout.itemAt(i);
+        if (item->widget() == w)
+            return true;
+        if (QLayout* inner = item->layout(); inner && placesWidget(*inner, w))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void fncControlScaleFormBy(QWidget& window, double fx, double fy)
 {
     auto scaled = [fx, fy](const QRect& g) {
@@ -183,7 +200,7 @@ void fncControlScaleFormBy(QWidget& window, double fx, double fy)
         if (c->isWindow() || c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
             continue;
         QWidget* p = c->parentWidget();
-        if (p && p->layout() && p->layout()->indexOf(c) >= 0)
+        if (p && p->layout() && placesWidget(*p->layout(), c))
             continue;
         c->setGeometry(scaled(c->geometry()));
     }

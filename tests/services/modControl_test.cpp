@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -248,10 +249,19 @@ TEST(WindowHelpers, ScaleMovesOnlyWhatIsPlacedByCoordinates)
     QWidget dialog;
     auto* inLayout = new QLineEdit(&dialog);
     inLayout->setObjectName("Text3");
-    (new QVBoxLayout(&dialog))->addWidget(inLayout);
+    auto* outer = new QVBoxLayout(&dialog);
+    outer->addWidget(inLayout);
+    auto* inNested = new QLineEdit(&dialog);
+    inNested->setObjectName("Text4");
+    auto* row = new QHBoxLayout;
+    outer->addLayout(row);
+    row->addWidget(inNested);
     dialog.resize(300, 200);
+    outer->activate();
+    const QRect nestedBefore = inNested->geometry();
     fncControlScaleFormBy(dialog, 2, 2);
     EXPECT_EQ(dialog.size(), QSize(300, 200));
+    EXPECT_EQ(inNested->geometry(), nestedBefore);
 }
 
 TEST(WindowHelpers, FitToParentAndCentre)
