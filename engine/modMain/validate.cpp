@@ -42,6 +42,10 @@ std::string fncMainCheckSolid(const Solid& s, int row) {
         if (s.UltimateStress < 0)
             return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
                                 "a negative ultimate stress");
+        if (!(e0 + 0.00001 > e0))
+            return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
+                                "an ultimate stress of " + tavo::formatGeneral(s.UltimateStress) +
+                                    " (its area sum never ends)");
         if (e0 + eu == 0)
             return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
                                 "an ultimate stress of " + tavo::formatGeneral(s.UltimateStress));

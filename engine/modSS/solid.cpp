@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 SSConfinementState SSConfinement;
 bool gSSConfinementCancelled = false;
@@ -44,7 +45,10 @@ const Muguruma& mugurumaFor(double fc) {
     // Trapezoids of width h; the strain advances by repeated addition, as the sum was defined.
     const double h = 0.00001;
     double A = 0;
-    for (double e = 0.00001; e <= m.e0; e = e + h) A = (s(e - h) + s(e)) * h / 2 + A;
+    // Where adding h no longer moves the strain below e0, the sum would never end.
+    if (!(m.e0 + h > m.e0)) A = std::numeric_limits<double>::quiet_NaN();
+    else
+        for (double e = 0.00001; e <= m.e0; e = e + h) A = (s(e - h) + s(e)) * h / 2 + A;
     m.Sd = 2 * (A - m.e0 * m.Fc) / (m.e0 + m.eu) + m.Fc;
     m.valid = true;
     gMuguruma = m;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -69,6 +70,18 @@ TEST(SolidLaw, MugurumaGivesTheSameBitsAfterAnotherStrength) {
     const double other = fncSSSolid(0.0025, b);
     EXPECT_FALSE(sameBits(first, other));
     EXPECT_TRUE(sameBits(fncSSSolid(0.0025, a), first));
+}
+
+TEST(SolidLaw, MugurumaWithAnEndlessAreaSumReturnsInsteadOfHanging) {
+    Solid s = defaultSolid("Muguruma (Plane)");
+    // At 1E+17 the peak strain is about 1.3E+12, where adding the step 0.00001 no longer
+    // changes the strain; the rising curve needs no area: Ec = 231000 x sqrt(1E+17 / 19.6)
+    // = 1.65E+13 kgf/cm², so about Ec x 0.001 x 0.098 = 1.617E+09 N/mm² at 0.001.
+    s.UltimateStress = 1e17;
+    EXPECT_NEAR(fncSSSolid(0.001, s), 1.617e9, 1e3);
+    // 1E+308 makes the strength in kgf/cm² infinite.
+    s.UltimateStress = 1e308;
+    EXPECT_FALSE(std::isfinite(fncSSSolid(0.001, s)));
 }
 
 TEST(SolidLaw, UnknownNamesRaiseError51) {

@@ -51,6 +51,8 @@ TEST(Validate, SolidLaws) {
     const SolidCase cases[] = {
         {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = -1; },
          "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" is undefined for a negative ultimate stress."},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e17; },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" is undefined for an ultimate stress of 1E+17 (its area sum never ends)."},
         {"Restoration (Confined)", [](Solid& s) { s.VolumetricRatio = 0; },
          "Solid 3, VolumetricRatio: the law \"Restoration (Confined)\" is undefined for a volumetric ratio of 0."},
         {"Restoration (Confined)", [](Solid& s) { s.UltimateStress = 0; },
@@ -60,6 +62,7 @@ TEST(Validate, SolidLaws) {
         {"JSCE (Design)", [](Solid& s) { s.Type = "Restoration"; }, "Solid 3, Type: \"Restoration\" is not a stress-strain law."},
         // Defined however odd: no message.
         {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 0; }, ""},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e15; }, ""},
         {"JSCE (Design)", [](Solid& s) { s.UltimateStress = 0; s.ElasticModulus = 0; }, ""},
         {"e Function (Plane)", [](Solid& s) { s.UltimateStress = -5; }, ""},
         {"Elastic", [](Solid& s) { s.ElasticModulus = 0; }, ""},
