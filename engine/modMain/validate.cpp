@@ -102,9 +102,6 @@ std::string fncMainCheckTendon(const Tendon& p, int row) {
         if (p.ElasticModulus == 0)
             return undefinedLaw(kind, row, "ElasticModulus", "JSCE (Design)",
                                 "an elastic modulus of 0");
-        if (0.015 - 0.84 * p.UltimateStress / p.ElasticModulus == 0)
-            return undefinedLaw(kind, row, "UltimateStress", "JSCE (Design)",
-                                "0.84 x UltimateStress / ElasticModulus = 0.015");
     }
     return {};
 }

@@ -88,6 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
         LawCase{"FRP Bar", 0.0500001, 0, 0},
         LawCase{"Elastic", -0.01, -2000, 0}));
 
+TEST(TendonLaw, JsceWithTheKneeAt0015NeverUsesItsSlope) {
+    // B = 0.84 x 1000 / 56000 = 0.015: the line from 0.84 fu to 0.93 fu has no length.
+    Tendon t = defaultTendon("JSCE (Design)");
+    t.UltimateStress = 1000;
+    t.ElasticModulus = 56000;
+    const std::pair<double, double> cases[] = {{0.01, 560},   {0.015, 840},  {0.02, 930},
+                                               {-0.01, -560}, {-0.015, -930}, {0.05, 930}};
+    for (auto [strain, stress] : cases) EXPECT_NEAR(fncSSTendon(strain, t), stress, 1e-9) << strain;
+}
+
 TEST(TendonLaw, JsceIgnoresYieldValues) {
     Tendon a = defaultTendon("JSCE (Design)");
     Tendon b = a;

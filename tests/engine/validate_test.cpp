@@ -105,6 +105,8 @@ TEST(Validate, BarAndTendonLaws) {
         {true, "JSCE (Design)", nullptr, [](Tendon& t) { t.ElasticModulus = 0; },
          "Tendon 2, ElasticModulus: the law \"JSCE (Design)\" is undefined for an elastic modulus of 0."},
         {true, "Steel Bar", nullptr, [](Tendon& t) { t.ElasticModulus = 0; t.UltimateStrain = 0.015; }, ""},
+        // 0.84 x 1000 / 56000 = 0.015: the slope k divides by 0 but no case uses it.
+        {true, "JSCE (Design)", nullptr, [](Tendon& t) { t.UltimateStress = 1000; t.ElasticModulus = 56000; }, ""},
         {true, "Muguruma (Plane)", nullptr, [](Tendon&) {},
          "Tendon 2, Type: \"Muguruma (Plane)\" is not a stress-strain law."},
     };
