@@ -3,6 +3,7 @@
 #include "platform/core/windir.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,7 @@ struct File {
     bool dirty = false; // changed in memory, rewrite pending (batch)
     bool watched = false; // its folder is watched: no change event means no change
     bool suspect = false; // an event named it since it was last checked
+    std::chrono::steady_clock::time_point checked{}; // last compared with the disk
     uint64_t snapshot = 0; // the snapshot in which it was last checked
     std::vector<std::string> preamble; // lines before the first section
     std::vector<Section> sections;
@@ -330,6 +332,8 @@ FolderWatch& folderWatch()
     return w;
 }
 
+constexpr std::chrono::milliseconds kTrustEvents{100};
+
 // The cached model of a file, re-read when the file changed on disk. Pending batch writes are
 // kept in memory whatever the disk holds.
 File& load(const std::string& path, bool forWrite = false)
@@ -345,7 +349,10 @@ File& load(const std::string& path, bool forWrite = false)
             return f;
         f.snapshot = snapshot;
         folderWatch().drain(files);
-        if (f.watched && !f.suspect)
+        // Events miss a folder that is renamed or replaced higher up the path, so the trust
+        // lasts a moment only, and a write never relies on it.
+        if (f.watched && !f.suspect && !forWrite &&
+            std::chrono::steady_clock::now() - f.checked < kTrustEvents)
             return f;
     }
     const bool watched = folderWatch().watch(path);
@@ -356,6 +363,7 @@ File& load(const std::string& path, bool forWrite = false)
         if (exists ? sameStamp(f, st) : (!f.onDisk && !f.unreadable)) {
             f.suspect = false;
             f.watched = watched;
+            f.checked = std::chrono::steady_clock::now();
             return f;
         }
         files.erase(it);
@@ -363,6 +371,7 @@ File& load(const std::string& path, bool forWrite = false)
     File f;
     f.watched = watched;
     f.snapshot = snapshot;
+    f.checked = std::chrono::steady_clock::now();
     if (exists) {
         std::string text;
         struct stat rst{};

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -270,6 +272,31 @@ TEST_F(Profile, SeesChangesInAFolderCreatedLater)
     ASSERT_EQ(mkdir(winDir.file("later").c_str(), 0755), 0);
     winDir.write("later/p.inp", "[S]\nk=1\n");
     EXPECT_EQ(get("S", "k", "none", path), "1");
+}
+
+TEST_F(Profile, SeesAFolderReplacedHigherUpThePath)
+{
+    // No event reaches the watch of a/b when a/ itself is renamed away and made anew.
+    const std::string path = winDir.file("a/b/p.inp");
+    int generation = 0;
+    auto replaceFolder = [&](const std::string& text) {
+        const std::string old = winDir.file("old" + std::to_string(generation++));
+        ASSERT_EQ(rename(winDir.file("a").c_str(), old.c_str()), 0);
+        ASSERT_EQ(mkdir(winDir.file("a").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(winDir.file("a/b").c_str(), 0755), 0);
+        winDir.write("a/b/p.inp", text);
+    };
+    ASSERT_EQ(mkdir(winDir.file("a").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(winDir.file("a/b").c_str(), 0755), 0);
+    winDir.write("a/b/p.inp", "[S]\nk=1\n");
+    EXPECT_EQ(get("S", "k", "", path), "1");
+    replaceFolder("[S]\nk=2\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(get("S", "k", "", path), "2");
+    // A write at once after the swap keeps what the new file holds.
+    replaceFolder("[S]\nk=3\nother=x\n");
+    ASSERT_NE(WritePrivateProfileStringA("S", "j", "own", path.c_str()), 0);
+    EXPECT_EQ(winDir.read("a/b/p.inp"), "[S]\r\nk=3\r\nother=x\r\nj=own\r\n");
 }
 
 TEST_F(Profile, BadInputHasADefinedResult)
