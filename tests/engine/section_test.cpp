@@ -111,12 +111,22 @@ TEST_F(SectionParameters, ExampleTable) {
 }
 
 TEST_F(SectionParameters, ShiftChangesOnlyTopBottomAndZPrime) {
+    example();
+    run();
+    std::array<std::array<std::string, 9>, 5> unshifted;
+    for (int v = 0; v < 5; ++v)
+        for (int f = 0; f < 9; ++f) unshifted[std::size_t(v)][std::size_t(f)] = cell(v, f);
     example(100);
     run();
     EXPECT_EQ(front.panelText("Beam Top"), "1.0000E+02");
     EXPECT_EQ(front.panelText("Beam Bottom"), "5.0000E+02");
     expectRow(0, {"8.0000E+04", "2.0000E+02", "2.0000E+02", "1.0667E+09", "3.5556E+06", "5.3333E+06",
                   "2.8000E+04", "2.9867E+13", "2.2400E+09"});
+    for (int v = 0; v < 5; ++v)
+        for (int f = 0; f < 9; ++f) {
+            if (f == 4) continue; // Z'
+            EXPECT_EQ(cell(v, f), unshifted[std::size_t(v)][std::size_t(f)]) << v << " " << f;
+        }
     // Z' of d: I / (100 + y').
     EXPECT_EQ(cell(3, 1), "2.1028E+02");
     EXPECT_NEAR(prestress.ZPrime, prestress.I / (100 + prestress.yPrime), 1e-6);
@@ -159,22 +169,33 @@ TEST_F(SectionParameters, OneRectangleGivesFiveEqualRows) {
 }
 
 TEST_F(SectionParameters, ReinforcementChangesOnlyItsRows) {
-    example();
-    Tendon& t = gUsedTendons[0];
-    run();
-    std::array<std::array<std::string, 9>, 5> before;
-    for (int v = 0; v < 5; ++v)
-        for (int f = 0; f < 9; ++f) before[std::size_t(v)][std::size_t(f)] = cell(v, f);
-    t.SheathArea = 800;
-    t.SheathDepth = 250;
-    run();
-    for (int f = 0; f < 9; ++f) {
-        EXPECT_EQ(cell(0, f), before[0][std::size_t(f)]);
-        EXPECT_EQ(cell(2, f), before[2][std::size_t(f)]);
-        EXPECT_EQ(cell(4, f), before[4][std::size_t(f)]);
+    struct Case {
+        const char* change;
+        void (*apply)();
+        std::array<bool, 5> changes; // g, c, t, d, e
+    };
+    const Case cases[] = {
+        {"sheath", [] { gUsedTendons[0].SheathArea = 800; gUsedTendons[0].SheathDepth = 250; },
+         {false, true, false, true, false}},
+        {"tendon", [] { gUsedTendons[0].Area = 300; gUsedTendons[0].Depth = 250; },
+         {false, false, true, false, true}},
+        {"bar", [] { gUsedBars[0].Area = 2000; gUsedBars[0].Depth = 320; },
+         {false, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        example();
+        run();
+        std::array<std::array<std::string, 9>, 5> before;
+        for (int v = 0; v < 5; ++v)
+            for (int f = 0; f < 9; ++f) before[std::size_t(v)][std::size_t(f)] = cell(v, f);
+        c.apply();
+        run();
+        for (int v = 0; v < 5; ++v) {
+            bool same = true;
+            for (int f = 0; f < 9; ++f) same = same && cell(v, f) == before[std::size_t(v)][std::size_t(f)];
+            EXPECT_EQ(!same, c.changes[std::size_t(v)]) << c.change << " row " << kSectionLetters[std::size_t(v)];
+        }
     }
-    EXPECT_NE(cell(1, 0), before[1][0]);
-    EXPECT_NE(cell(3, 0), before[3][0]);
 }
 
 TEST_F(SectionParameters, ASolidOfNumberZeroOnlyBoundsTheSection) {

@@ -136,10 +136,14 @@ TEST_F(Restoration, RectangularSectionWithTies300) {
     EXPECT_EQ(SSConfinement.StrainFactor, 0.4);
     EXPECT_DOUBLE_EQ(SSConfinement.TieYieldStress, 300 / 9.8 * 100);
 
-    // Another solid: still no question.
+    // Another solid, and a later job: still no question.
     Solid other = solid;
     other.VolumetricRatio = 0.02;
     EXPECT_GT(fncSSSolid(0.003, other), 0);
+    gJobState = JobEnded;
+    EXPECT_NEAR(fncSSSolid(0.003, solid), 32.046708581753, 1e-9);
+    gJobState = JobRunning;
+    EXPECT_NEAR(fncSSSolid(0.003, solid), 32.046708581753, 1e-9);
 
     const auto& asked = host.asked();
     ASSERT_EQ(asked.size(), 4u);
