@@ -1073,9 +1073,10 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
             if (me->button() == Qt::LeftButton && Click)
                 Click();
         } else if (e->type() == QEvent::MouseButtonDblClick) {
-            if (!resizing && DblClick)
+            // Beside a divider too: the window fits the columns, the header does not.
+            if (DblClick)
                 DblClick();
-            return resizing ? false : true;
+            return true;
         }
         return false;
     }

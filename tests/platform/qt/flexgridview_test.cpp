@@ -220,6 +220,23 @@ TEST_F(GridView, MouseSelectsAndReportsButtonsAndCells)
     EXPECT_EQ(g.MouseCol(), 2);
 }
 
+TEST_F(GridView, DoubleClickBesideADividerIsTheWindows)
+{
+    g.setTextMatrix(3, 1, "a text much wider than its column");
+    show();
+    int dbl = 0;
+    view.DblClick = [&] { ++dbl; };
+    QHeaderView* across = view.horizontalHeader();
+    const QPoint divider(across->sectionViewportPosition(0) + across->sectionSize(0) - 1, across->height() / 2);
+    QTest::mouseMove(across->viewport(), divider);
+    QTest::mouseDClick(across->viewport(), Qt::LeftButton, {}, divider);
+    QApplication::processEvents();
+    EXPECT_EQ(dbl, 1);
+    EXPECT_EQ(g.MouseRow(), 0);
+    EXPECT_EQ(g.MouseCol(), 1);
+    EXPECT_EQ(g.ColWidth(1), FlexGrid::kDefaultColWidth);
+}
+
 TEST_F(GridView, TopRowFollowsBothWays)
 {
     g.setRows(200);
