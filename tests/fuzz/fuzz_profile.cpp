@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the profile parser as a file, then reads and rewrites it.
 #include "platform/core/profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -69,5 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     tavo::profileCacheClear();
     tavo::GetPrivateProfileStringA(section.c_str(), key.c_str(), "d", buf, sizeof buf, path.c_str());
+
+    // A value written reads the same at once and after the file is parsed again.
+    const std::string written(reinterpret_cast<const char*>(data), std::min<size_t>(size, 300));
+    if (tavo::WritePrivateProfileStringA("Check", "value", written.c_str(), path.c_str()) != 0) {
+        char now[255], later[255];
+        tavo::GetPrivateProfileStringA("Check", "value", "", now, sizeof now, path.c_str());
+        tavo::profileCacheClear();
+        tavo::GetPrivateProfileStringA("Check", "value", "", later, sizeof later, path.c_str());
+        if (std::string(now) != std::string(later))
+            std::abort();
+    }
     return 0;
 }
