@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace tavo {
@@ -54,38 +55,78 @@ std::string nonFinite(double x)
 // exponent lies in -4..precision-1 and the plain form needs at most `precision` digits after the
 // point; otherwise mantissa "d.ddd" and a signed exponent of at least two digits.
 // 0.0001 -> "0.0001", 0.00001 -> "1E-05", 1/30 -> "3.33333333333333E-02", 1E+15 -> "1E+15".
-std::string general(double x, int precision)
+// Works in a stack buffer: the solver file writes thousands of these per second.
+size_t generalTo(char* out, double x, int precision)
 {
-    if (!std::isfinite(x))
-        return nonFinite(x);
-    if (x == 0)
-        return "0";
-    const Digits d = decompose(x, precision);
-    const int n = static_cast<int>(d.digits.size());
-    const int e = d.exponent;
+    char* o = out;
+    if (!std::isfinite(x)) {
+        const std::string t = nonFinite(x);
+        std::memcpy(o, t.data(), t.size());
+        return t.size();
+    }
+    if (x == 0) {
+        *o = '0';
+        return 1;
+    }
+    char buf[48];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
+                           precision - 1);
+    char digits[24];
+    int n = 0;
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits[n++] = *p;
+    }
+    int e = 0;
+    if (p < r.ptr && *p == 'e')
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, e);
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
     const int decimals = std::max(0, n - 1 - e);
-    std::string out = x < 0 ? "-" : "";
+    if (x < 0)
+        *o++ = '-';
     if (e < -4 || e >= precision || decimals > precision) {
-        out += d.digits[0];
+        *o++ = digits[0];
         if (n > 1) {
-            out += '.';
-            out.append(d.digits, 1, std::string::npos);
+            *o++ = '.';
+            std::memcpy(o, digits + 1, static_cast<size_t>(n - 1));
+            o += n - 1;
         }
-        return out + exponentText(e);
+        *o++ = 'E';
+        *o++ = e < 0 ? '-' : '+';
+        const int a = e < 0 ? -e : e;
+        if (a < 10)
+            *o++ = '0';
+        o = std::to_chars(o, o + 4, a).ptr;
+        return static_cast<size_t>(o - out);
     }
     if (e < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-e - 1), '0');
-        out += d.digits;
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -e - 1; ++i)
+            *o++ = '0';
+        std::memcpy(o, digits, static_cast<size_t>(n));
+        o += n;
     } else if (n <= e + 1) {
-        out += d.digits;
-        out.append(static_cast<size_t>(e + 1 - n), '0');
+        std::memcpy(o, digits, static_cast<size_t>(n));
+        o += n;
+        for (int i = 0; i < e + 1 - n; ++i)
+            *o++ = '0';
     } else {
-        out.append(d.digits, 0, static_cast<size_t>(e + 1));
-        out += '.';
-        out.append(d.digits, static_cast<size_t>(e + 1), std::string::npos);
+        std::memcpy(o, digits, static_cast<size_t>(e + 1));
+        o += e + 1;
+        *o++ = '.';
+        std::memcpy(o, digits + e + 1, static_cast<size_t>(n - e - 1));
+        o += n - e - 1;
     }
-    return out;
+    return static_cast<size_t>(o - out);
+}
+
+std::string general(double x, int precision)
+{
+    char buf[kGeneralTextMax];
+    return std::string(buf, generalTo(buf, x, precision));
 }
 
 // Adds one unit in the last place of a digit string; true when it carried out of the front
@@ -202,6 +243,12 @@ double convert(std::string_view s)
 } // namespace
 
 std::string formatGeneral(double x) { return general(x, 15); }
+
+void appendGeneral(std::string& out, double x)
+{
+    char buf[kGeneralTextMax];
+    out.append(buf, generalTo(buf, x, 15));
+}
 
 std::string formatGeneralSingle(float x) { return general(static_cast<double>(x), 7); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One place where numbers become text and text becomes numbers. The decimal separator is
 // always "." whatever the locale, so files mean the same number on every machine.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace tavo {
 // "3.33333333333333E-02", "1E+15", integers as plain digits.
 std::string formatGeneral(double x);
 std::string formatGeneralSingle(float x);
+// The same Double form appended to `out` without a temporary string (hot writers).
+void appendGeneral(std::string& out, double x);
+constexpr std::size_t kGeneralTextMax = 32; // longest general form: "-1.23456789012345E-308"
 // "0.0000E+00" and "0.00000000E+00": one digit, 4 or 8 decimals, signed exponent of at least
 // two digits; never "-0". These and "Fixed" round the 15-digit decimal form half away from zero
 // (0.125 -> "0.13"), as the runtime's Format does.

@@ -38,8 +38,15 @@ TEST(NumText, GeneralFormOfDouble)
         {0.00012345, "0.00012345"},
         {2.0 / 3.0 * 1e10, "6666666666.66667"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(formatGeneral(c.x), c.text) << c.x;
+        std::string appended = "a\t";
+        appendGeneral(appended, c.x);
+        EXPECT_EQ(appended, "a\t" + c.text) << c.x;
+    }
+    std::string longest;
+    appendGeneral(longest, -1.23456789012345e-308);
+    EXPECT_LT(longest.size(), kGeneralTextMax);
 }
 
 TEST(NumText, GeneralFormOfSingle)
