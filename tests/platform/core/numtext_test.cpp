@@ -42,7 +42,7 @@ TEST(NumText, GeneralFormOfDouble)
         EXPECT_EQ(formatGeneral(c.x), c.text) << c.x;
         std::string appended = "a\t";
         appendGeneral(appended, c.x);
-        EXPECT_EQ(appended, "a\t" + c.text) << c.x;
+        EXPECT_EQ(appended, std::string("a\t") + c.text) << c.x;
     }
     std::string longest;
     appendGeneral(longest, -1.23456789012345e-308);
