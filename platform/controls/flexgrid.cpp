@@ -255,17 +255,26 @@ int FlexGrid::ColAlignment(int col) const {
     return cols_[static_cast<std::size_t>(col)].alignment;
 }
 
-void FlexGrid::setColAlignment(int col, int code) {
+void FlexGrid::setColAlignment(int col, int code) { setAlignment(col, code, &ColStore::alignment); }
+
+void FlexGrid::setAlignment(int col, int code, int ColStore::*member) {
     if (code < flexAlign::LeftTop || code > flexAlign::General)
         outOfRange("FlexGrid: alignment code out of range");
     if (col == -1) {
-        for (auto& c : cols_) c.alignment = code;
+        for (auto& c : cols_) c.*member = code;
     } else {
         checkCol(col);
-        cols_[static_cast<std::size_t>(col)].alignment = code;
+        cols_[static_cast<std::size_t>(col)].*member = code;
     }
     for (auto* o : observers_) o->colLayoutChanged(col);
 }
+
+int FlexGrid::FixedAlignment(int col) const {
+    checkCol(col);
+    return cols_[static_cast<std::size_t>(col)].fixedAlignment;
+}
+
+void FlexGrid::setFixedAlignment(int col, int code) { setAlignment(col, code, &ColStore::fixedAlignment); }
 
 Color FlexGrid::cellBackColor(int row, int col) const { return cell(row, col).back; }
 

@@ -71,7 +71,7 @@ public:
     virtual void colsRemoved(int /*first*/, int /*count*/) {}
     // FixedRows or FixedCols changed.
     virtual void fixedChanged() {}
-    // ColWidth, RowHeight or ColAlignment changed; -1 means every column / row.
+    // ColWidth, RowHeight, ColAlignment or FixedAlignment changed; -1 means every column / row.
     virtual void colLayoutChanged(int /*col*/) {}
     virtual void rowLayoutChanged(int /*row*/) {}
     // Row, Col, RowSel or ColSel changed.
@@ -181,6 +181,10 @@ public:
     // Alignment code (flexAlign) of a column; a code outside 0..9 throws std::out_of_range.
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code); // -1: every column
+    // Alignment code of the column's fixed cells; a new column has the same default as
+    // ColAlignment. Same codes and checks.
+    int FixedAlignment(int col) const;
+    void setFixedAlignment(int col, int code); // -1: every column
 
     // Background colour of a cell; automatic = the view's default for fixed or normal cells.
     Color cellBackColor(int row, int col) const;
@@ -236,6 +240,7 @@ private:
         int width = kDefaultColWidth;
         std::int32_t data = 0;
         int alignment = flexAlign::General;
+        int fixedAlignment = flexAlign::General;
     };
 
     void checkRow(int row) const {
@@ -256,6 +261,7 @@ private:
         return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
     }
     void setNumberAsText(int row, int col, double value);
+    void setAlignment(int col, int code, int ColStore::*member);
     void clampCursor();
     void notifyCells(int r1, int c1, int r2, int c2);
     void notifySelection();

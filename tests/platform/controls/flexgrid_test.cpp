@@ -33,6 +33,7 @@ struct Recorder : tavo::FlexGridObserver {
         events.push_back("cols+ " + std::to_string(first) + " " + std::to_string(count));
     }
     void selectionChanged() override { events.push_back("selection"); }
+    void colLayoutChanged(int col) override { events.push_back("layout " + std::to_string(col)); }
 };
 
 } // namespace
@@ -197,4 +198,23 @@ TEST(FlexGrid, ObserversHearRowsCellsAndSelection) {
     const std::vector<std::string> expected = {"rows+ 2 3", "cells 4,1-4,1", "selection", "cols+ 2 1", "selection",
                                                "rows- 3 2"};
     EXPECT_EQ(rec.events, expected);
+}
+
+TEST(FlexGrid, FixedAlignmentIsKeptApartFromTheColumnsAlignment) {
+    FlexGrid g;
+    Recorder rec;
+    g.addObserver(&rec);
+    EXPECT_EQ(g.FixedAlignment(1), tavo::flexAlign::General);
+    g.setFixedAlignment(1, tavo::flexAlign::CenterCenter);
+    EXPECT_EQ(g.FixedAlignment(1), tavo::flexAlign::CenterCenter);
+    EXPECT_EQ(g.ColAlignment(1), tavo::flexAlign::General);
+    EXPECT_EQ(g.FixedAlignment(0), tavo::flexAlign::General);
+    g.setFixedAlignment(-1, tavo::flexAlign::RightBottom);
+    EXPECT_EQ(g.FixedAlignment(0), tavo::flexAlign::RightBottom);
+    g.setCols(3);
+    EXPECT_EQ(g.FixedAlignment(2), tavo::flexAlign::General); // a new column has the default
+    EXPECT_THROW(g.setFixedAlignment(0, 10), std::out_of_range);
+    EXPECT_THROW(g.setFixedAlignment(3, 1), std::out_of_range);
+    EXPECT_THROW(g.FixedAlignment(3), std::out_of_range);
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"layout 1", "layout -1", "cols+ 2 1"}));
 }
