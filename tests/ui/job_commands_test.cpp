@@ -114,6 +114,29 @@ TEST_F(JobCommands, OutsideAJobPauseEndAndTheBoxChangeNothing)
     gJobState = JobIdle;
 }
 
+// The run asks after every iteration; the frame lets events run at most once per interval then,
+// but a paused job's wait, Close All and an idle frame always reach the host.
+TEST_F(JobCommands, EventsRunAtMostOncePerIntervalWhileAJobRuns)
+{
+    load();
+    frame->setEventInterval(3'600'000'000'000);
+    int calls = -1;
+    frame->setJobProcedure([&] {
+        const int before = host.processEventsCalls();
+        for (int i = 0; i < 3; ++i)
+            frame->processEvents();
+        frame->waitForEvents();
+        frame->mnuWindowAll_Click(2);
+        calls = host.processEventsCalls() - before;
+    });
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(calls, 3);
+    const int before = host.processEventsCalls();
+    frame->processEvents();
+    frame->processEvents();
+    EXPECT_EQ(host.processEventsCalls() - before, 2);
+}
+
 TEST_F(JobCommands, StepBoxTakesNumberKeysOnly)
 {
     load();

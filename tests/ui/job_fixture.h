@@ -36,6 +36,7 @@ protected:
     {
         setArgs(std::move(args));
         frame = std::make_unique<mdiMain>();
+        frame->setEventInterval(0); // every poll of the run reaches the host's hook
         frame->MDIForm_Load();
         return *frame;
     }

@@ -28,6 +28,8 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
+#include <chrono>
+
 using tavo::fromQString;
 using tavo::toQString;
 
@@ -537,6 +539,16 @@ void mdiMain::setStepBoxText(const std::string& text) { combo1_->setEditText(toQ
 
 void mdiMain::processEvents()
 {
+    // While the analysis runs it asks after every iteration; the windows need not repaint that
+    // often, and the user's clicks wait at most one interval.
+    if (gJobState == JobRunning && eventIntervalNs_ > 0) {
+        const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count();
+        if (now - eventsProcessedNs_ < eventIntervalNs_)
+            return;
+        eventsProcessedNs_ = now;
+    }
     tavo::host().processEvents();
     checkSolverFile();
 }

@@ -100,6 +100,9 @@ public:
     void Combo1_KeyPress(int16_t& KeyAscii);
     void Combo1_LostFocus();
 
+    // Pending events are processed at most once per interval while a job runs (0: every time).
+    void setEventInterval(long long ns) { eventIntervalNs_ = ns; }
+
     // The job that Start runs: fncRunJob unless a test installs another.
     void setJobProcedure(std::function<void()> job) { jobProcedure_ = std::move(job); }
 
@@ -204,4 +207,6 @@ private:
     bool closeAfterJob_ = false;
     std::string solverFile_;           // "" while no job has the solver text file open
     long long solverFileCheckedNs_ = 0; // steady clock of its last flush
+    long long eventIntervalNs_ = 20'000'000;
+    long long eventsProcessedNs_ = 0;
 };

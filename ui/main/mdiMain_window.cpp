@@ -109,7 +109,7 @@ void mdiMain::mnuWindowAll_Click(int Index)
         }
         arrangeIcons();
     }
-    processEvents();
+    tavo::host().processEvents(); // always, also while a job runs
 }
 
 void mdiMain::mnuToolBar_Click(int Index)
