@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <chrono>
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -209,6 +212,57 @@ TEST_F(JobTest, SolverTextFileOverwriteQuestionAndFailures)
     frame->mnuFileJob_Click(0);
     EXPECT_TRUE(childCaptions().empty());
     EXPECT_TRUE(host.sounds().empty());
+    EXPECT_EQ(gJobState, JobEnded);
+}
+
+// Files may grow only to a size while the guard lives; too large a write fails instead of
+// stopping the program.
+struct FileSizeLimit {
+    rlimit before{};
+    void (*handler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &before);
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = before;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+// Rows that stop reaching the disk during the run end the job with the file's name and why.
+TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
+{
+    option("FileSolver", "1");
+    option("CurvatureLargeRangeTo", "2E-05");
+    load();
+    const std::string path = project("full.inp", elasticProject());
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    std::unique_ptr<FileSizeLimit> limit;
+    bool waited = false;
+    host.onProcessEvents([&] {
+        if (!frame->isTableLoaded(4) || waited)
+            return;
+        if (!limit)
+            limit = std::make_unique<FileSizeLimit>(2000); // the header is on disk already
+        if (solverRows() >= 100) {
+            // Long enough for the frame to flush the rows when this poll returns.
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            waited = true;
+        }
+    });
+    host.expectMessage("Can't write \"" + path + ".txt\": Device I/O error.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    frame->mnuFileJob_Click(0);
+    limit.reset();
+    EXPECT_TRUE(waited);
+    EXPECT_LT(solverRows(), 105); // ended soon after, not at the curvature limit (202 rows)
+    EXPECT_FALSE(tavo::seqIsOpen(1));
     EXPECT_EQ(gJobState, JobEnded);
 }
 
