@@ -215,7 +215,7 @@ public:
         }
         case Qt::TextAlignmentRole: {
             const int col = across ? other : 0;
-            return int(alignmentOf(g_.ColAlignment(col), at(n - 1)));
+            return int(alignmentOf(g_.FixedAlignment(col), at(n - 1)));
         }
         case Qt::BackgroundRole: {
             const Color b = across ? g_.cellBackColor(0, other) : g_.cellBackColor(other, 0);
@@ -530,7 +530,7 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
             if (!t.empty()) {
                 const QString text = toQString(t);
                 const QRectF box = cell.adjusted(30, 0, -30, 0);
-                Qt::Alignment align = alignmentOf(g.ColAlignment(c), t);
+                Qt::Alignment align = alignmentOf(fixed ? g.FixedAlignment(c) : g.ColAlignment(c), t);
                 if (fm.horizontalAdvance(text) > box.width()) // as on screen: the beginning shows
                     align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
                 p.setPen(Qt::black);
@@ -783,6 +783,11 @@ void FlexGridView::colLayoutChanged(int col)
     else
         syncColumn(col);
     viewport()->update();
+    // The fixed cells' alignment shows in the headers and the corner.
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+    if (corner_)
+        corner_->update();
 }
 
 void FlexGridView::rowLayoutChanged(int row)
@@ -1043,7 +1048,9 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
         opt.palette.setCurrentColorGroup(QPalette::Active);
         opt.rect = corner_->rect();
         opt.text = fixedText(0, 0);
-        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.textAlignment = grid_->Rows() > 0 && grid_->Cols() > 0
+                                ? alignmentOf(grid_->FixedAlignment(0), grid_->TextMatrix(0, 0))
+                                : Qt::AlignLeft | Qt::AlignVCenter;
         opt.position = QStyleOptionHeader::OnlyOneSection;
         style()->drawControl(QStyle::CE_Header, &opt, &p, corner_);
         return true;

@@ -84,11 +84,14 @@ TEST_F(TableTest, LayoutOfEveryKind)
         EXPECT_EQ(g.Rows(), k.rows);
         EXPECT_EQ(g.Cols(), k.cols);
         EXPECT_EQ(rowTexts(g, 0), k.headers);
-        // Header row twice the height of a data row; data left-aligned and centred vertically,
+        // Header row twice the height of a data row; header texts and row numbers centred,
+        // data left-aligned and centred vertically.
         EXPECT_EQ(g.RowHeight(0), 2 * g.RowHeight(1));
-        // row numbers centred.
-        EXPECT_EQ(g.ColAlignment(0), tavo::flexAlign::CenterCenter);
+        for (int c = 0; c < g.Cols(); ++c) EXPECT_EQ(g.FixedAlignment(c), tavo::flexAlign::CenterCenter);
         for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.ColAlignment(c), tavo::flexAlign::LeftCenter);
+        const QAbstractItemModel* shown = w->gridView()->model();
+        for (int j = 0; j + 1 < g.Cols(); ++j)
+            EXPECT_EQ(shown->headerData(j, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         // The first data cell is current, scrolled to the top left.
         EXPECT_EQ(g.Row(), 1);
         EXPECT_EQ(g.Col(), 1);

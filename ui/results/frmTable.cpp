@@ -153,14 +153,13 @@ void frmTable::Form_Load()
         break;
     }
 
-    // Fixed cells are centred. The grid keeps one alignment per column, so the wholly fixed
-    // column takes the centred one; the header cells of the other columns show theirs.
     for (int c = 0; c < g.FixedCols(); ++c) {
         g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
-        g.setColAlignment(c, tavo::flexAlign::CenterCenter);
+        g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
     }
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
         g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c)));
+        g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
         g.setColAlignment(c, tavo::flexAlign::LeftCenter);
     }
     for (int r = 0; r < g.FixedRows(); ++r) g.setRowHeight(r, 2 * g.RowHeight(r));

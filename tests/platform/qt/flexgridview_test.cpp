@@ -137,6 +137,58 @@ TEST_F(GridView, SelectionColoursAndAlignment)
     EXPECT_EQ(Qt::Alignment(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
 }
 
+// Horizontal middle of the dark pixels (text) inside a box; -1 when there are none.
+double inkMiddle(const QImage& img, const QRect& box)
+{
+    int left = box.right() + 1, right = box.left() - 1;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return left > right ? -1 : (left + right) / 2.0;
+}
+
+TEST_F(GridView, FixedCellsShowTheFixedAlignment)
+{
+    // Data left, fixed cells centred: the header, the row labels and the corner follow the
+    // fixed cells' alignment, on screen and in the picture.
+    g.setColAlignment(-1, flexAlign::LeftCenter);
+    g.setFixedAlignment(-1, flexAlign::CenterCenter);
+    auto role = [](const QVariant& v) { return Qt::Alignment(v.toInt()); };
+    EXPECT_EQ(role(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
+    EXPECT_EQ(role(m->headerData(2, Qt::Vertical, Qt::TextAlignmentRole)), Qt::AlignCenter);
+    EXPECT_EQ(role(m->index(2, 1).data(Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
+
+    show();
+    const QImage shot = view.grab().toImage();
+    QImage picture(int(view.pictureWidth() / 15), int(view.pictureHeight() / 15), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.scale(1.0 / 15, 1.0 / 15);
+        view.paintPicture(p, view.pictureWidth(), view.pictureHeight());
+    }
+    struct Case {
+        int row, col;
+        bool centred;
+    };
+    for (const Case k : {Case{0, 0, true}, Case{0, 2, true}, Case{3, 0, true}, Case{3, 2, false}}) {
+        SCOPED_TRACE(std::to_string(k.row) + ":" + std::to_string(k.col));
+        const QRect onScreen = view.cellRect(k.row, k.col).adjusted(2, 2, -3, -3);
+        const QRect inPicture = QRect(k.col * 64, k.row * 16, 64, 16).adjusted(2, 2, -3, -3);
+        for (auto [img, box] : {std::pair<const QImage*, QRect>{&shot, onScreen}, {&picture, inPicture}}) {
+            const double middle = inkMiddle(*img, box);
+            ASSERT_GE(middle, 0);
+            if (k.centred)
+                EXPECT_NEAR(middle, box.center().x(), 3);
+            else
+                EXPECT_LT(middle, box.center().x() - 10);
+        }
+    }
+}
+
 TEST_F(GridView, KeysReachTheWindowInTheRuntimesTerms)
 {
     show();
