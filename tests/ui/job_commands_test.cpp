@@ -91,6 +91,14 @@ TEST_F(JobCommands, PauseResumeAndEndWhileAJobRuns)
     EXPECT_EQ(frame->panelText("Status"), "Waiting");
     EXPECT_TRUE(frame->mnuFileJob[0]->isEnabled());
     EXPECT_THROW(frame->mnuFileJob_Click(-1), tavo::Error51);
+
+    int starts = 0;
+    frame->setJobProcedure([&] {
+        ++starts;
+        frame->mnuFileJob_Click(0); // no job inside a job
+    });
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(starts, 1);
 }
 
 TEST_F(JobCommands, OutsideAJobPauseEndAndTheBoxChangeNothing)

@@ -317,8 +317,9 @@ void mdiMain::mnuFileJob_Click(int Index)
         tavo::raiseError51("mnuFileJob index " + std::to_string(Index));
     QAction* pause = button("Pause");
     QAction* item = mnuFileJob[1];
-    if (Index != 0 && !jobActive())
-        return; // switched off while no job runs
+    // Switched off: Start while a job runs, Pause and End while none does.
+    if (Index == 0 ? jobActive() : !jobActive())
+        return;
 
     switch (Index) {
     case 0: {
