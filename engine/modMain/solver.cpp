@@ -379,12 +379,10 @@ void AnalysisRun::evaluateUniform(double e, Stage stage) {
 
 void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     *stageCurvature_ = s / yn;
-    // d = (Depth - yn) s / yn with the quotient taken once per evaluation, not per object.
-    const double k = s / yn;
     double C = 0, T = 0, M = 0, Mabs = 0;
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
-        const double d = (o.Depth - yn) * k;
+        const double d = (o.Depth - yn) * s / yn;
         o.Strain = o.InitialStrain - d;
         o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -394,7 +392,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
-        const double d = (o.Depth - yn) * k;
+        const double d = (o.Depth - yn) * s / yn;
         o.Strain = o.InitialStrain + d;
         o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -404,7 +402,7 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
     }
     for (int i = 0; i < gUsedTendonCount; ++i) {
         Tendon& o = gUsedTendons[i];
-        const double d = (o.Depth - yn) * k;
+        const double d = (o.Depth - yn) * s / yn;
         o.Strain = (stage == Stage::Tendon && postTensioned_[i]) ? o.IntroductionStrain
                                                                  : o.IntroductionStrain + d;
         o.Stress = laws_.tendon(o.Strain, o);
@@ -428,13 +426,11 @@ void AnalysisRun::evaluateBending(double s, double yn, Stage stage) {
 }
 
 void AnalysisRun::evaluateLoading(double y, double phi) {
-    // d = (Depth - y) t / y with the top strain t = phi y; the quotient once per evaluation.
-    const double t = phi * y;
-    const double k = t / y;
+    const double t = phi * y; // the top strain
     double C = 0, T = 0, M = 0;
     for (int i = 0; i < gUsedSolidCount; ++i) {
         Solid& o = gUsedSolids[i];
-        const double d = (o.Depth - y) * k;
+        const double d = (o.Depth - y) * t / y;
         o.Strain = o.InitialStrain - d;
         o.Stress = laws_.solid(o.Strain, o);
         o.Force = o.Area * o.Stress * o.Number;
@@ -443,7 +439,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
     }
     for (int i = 0; i < gUsedBarCount; ++i) {
         Bar& o = gUsedBars[i];
-        const double d = (o.Depth - y) * k;
+        const double d = (o.Depth - y) * t / y;
         o.Strain = o.InitialStrain + d;
         o.Stress = laws_.bar(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;
@@ -452,7 +448,7 @@ void AnalysisRun::evaluateLoading(double y, double phi) {
     }
     for (int i = 0; i < gUsedTendonCount; ++i) {
         Tendon& o = gUsedTendons[i];
-        const double d = (o.Depth - y) * k;
+        const double d = (o.Depth - y) * t / y;
         o.Strain = o.IntroductionStrain + d;
         o.Stress = laws_.tendon(o.Strain, o);
         o.Force = o.Stress * o.Area * o.Number;

@@ -55,6 +55,28 @@ TEST_F(Preloading, EccentricPrestressGivesTheCurvaturePeOverEI) {
     EXPECT_NE(std::find(counts.begin(), counts.end(), "1/2"), counts.end());
 }
 
+// With trial steps below the last bit every solve below converges in its first iteration at its
+// start value, so the strains are the hand values rounded once: the bending strain is taken as
+// (Depth - yn) s / yn in that order.
+TEST_F(Preloading, BendingStrainsAreTheHandValuesRoundedOnce) {
+    option("ConvergenceDiffWidth", "20");
+    // P = 16384 at e = 29: the bottom strip at 350 carries P / (E A) + P e 150 / (E I)
+    // = 337 / 16384000.
+    addTendon(128, 229, 131072, 1.0 / 1024, "Post-tensioning");
+    option("CurvatureLargeRangeTo", "1E-07"); // the zero step only
+    EXPECT_TRUE(run()) << (fr.messages.empty() ? "" : fr.messages[0]);
+    EXPECT_EQ(gUsedSolids[3].InitialStrain, 337.0 / 16384000);
+}
+
+TEST_F(Preloading, LoadingStrainsAreTheHandValuesRoundedOnce) {
+    // The last step bends the section by 1E-07 about its centroid at 200.
+    option("ConvergenceDiffWidth", "20");
+    EXPECT_TRUE(run()) << (fr.messages.empty() ? "" : fr.messages[0]);
+    ASSERT_EQ(solverColumn(kDepth), (std::vector<double>{200, 200}));
+    EXPECT_EQ(gUsedSolids[1].Strain, 5e-06);
+    EXPECT_EQ(gUsedSolids[2].Strain, -5e-06);
+}
+
 TEST_F(Preloading, PretensionedTendonMovesWithTheSection) {
     // Bonded from the first stage: E_t A_t (e0 - e) = E A e -> e = P / (E A + E_t A_t).
     addTendon(128, 200, 131072, 1.0 / 1024, "Pre-tensioning");
