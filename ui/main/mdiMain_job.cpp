@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -259,9 +260,16 @@ void mdiMain::fncRunJob()
     gSSConfinementCancelled = false;
 
     // 5. The solver text file.
+    // Closed however the job ends; nothing may escape while an error unwinds the job.
     struct FileCloser {
         mdiMain* frame;
-        ~FileCloser() { frame->closeSolverFile(); }
+        ~FileCloser()
+        {
+            try {
+                frame->closeSolverFile();
+            } catch (...) {
+            }
+        }
     } closer{this};
     if (optionOn("FileSolver", 0) || gBatch) {
         const std::string name = gProjectFile + ".txt";
