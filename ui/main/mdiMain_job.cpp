@@ -233,16 +233,16 @@ void mdiMain::checkSolverFile()
 
 void mdiMain::fncRunJob()
 {
-    // 1. The sounds of this job, whatever the options say later.
+    // The sounds of this job, whatever the options say later.
     const bool beepStart = optionOn("MessagesBeepStart", 1);
     const bool beepEnd = optionOn("MessagesBeepEnd", 1);
     const std::string startSound = optionText("MessagesBeepStartSound", gMediaPath + "chimes.wav");
     const std::string endSound = optionText("MessagesBeepEndSound", gMediaPath + "chimes.wav");
 
-    // 2. Open editors store their rows into the model as they close.
+    // Open editors store their rows into the model as they close.
     mnuWindowAll_Click(2);
 
-    // 3., 4. The used copies.
+    // The used copies.
     const bool beams = fncCollectUsedBeams();
     const bool sections = fncCollectUsedSections();
     if (!beams || !sections) {
@@ -259,7 +259,7 @@ void mdiMain::fncRunJob()
     // A cancel of the confinement questions in an earlier job or plot is no answer for this one.
     gSSConfinementCancelled = false;
 
-    // 5. The solver text file.
+    // The solver text file.
     // Closed however the job ends; nothing may escape while an error unwinds the job.
     struct FileCloser {
         mdiMain* frame;
@@ -285,11 +285,11 @@ void mdiMain::fncRunJob()
             return;
     }
 
-    // 6. Start sound.
+    // Start sound.
     if (beepStart)
         tavo::host().playSound(startSound);
 
-    // 7. Result windows, set up from the used copies as they load; the last one is active.
+    // Result windows, set up from the used copies as they load; the last one is active.
     for (const ResultWindow& w : kResultWindows) {
         if (!optionOn(w.option, w.def) || (w.needs && *w.needs <= 0))
             continue;
@@ -300,15 +300,15 @@ void mdiMain::fncRunJob()
             showResultChart(this, w.slot);
     }
 
-    // 8. Arrangement.
+    // Arrangement.
     mnuWindowArrange_Click(optionInt("WindowArrange", 2));
 
-    // 9., 10. Section parameters and the run.
+    // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};
     fncMainSectionParameters(secPrestress, secAxial);
     fncMainSolver(secPrestress, secAxial);
 
-    // 11., 12.
+    // The file, then the end sound.
     closeSolverFile();
     if (beepEnd)
         tavo::host().playSound(endSound);
