@@ -418,7 +418,17 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
             need += pad;
         }
         const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil(need / spacing))) : 1;
-        for (std::size_t i = 0; i < ticks.size(); i += static_cast<std::size_t>(every)) {
+        // Thinned labels fall on multiples of the wider step, so that 0 keeps its label.
+        std::size_t first = 0;
+        for (std::size_t i = 0; every > 1 && i < std::min<std::size_t>(every, ticks.size()); ++i) {
+            const double k = ticks[i] / r.step;
+            if (std::abs(k) < 1e15 && std::abs(k - std::round(k)) < 1e-6 &&
+                std::llround(k) % every == 0) {
+                first = i;
+                break;
+            }
+        }
+        for (std::size_t i = first; i < ticks.size(); i += static_cast<std::size_t>(every)) {
             const QString text = tickLabel(ticks[i], r.step);
             const double w = fm.horizontalAdvance(text);
             if (isX) {

@@ -167,6 +167,37 @@ TEST(ChartWidgetPicture, UniformAxesKeepTheAspect)
     EXPECT_GT(double(stretched.width()) / stretched.height(), 1.0);
 }
 
+// A beam 3000 long and 600 deep in a low, wide control: the depth axis widens and its labels
+// are thinned; the datum keeps its label.
+TEST(ChartWidgetPicture, ThinnedLabelsKeepZero)
+{
+    Chart c;
+    initLook(c);
+    c.setColumnCount(2);
+    c.setRowCount(2);
+    line(c, 1, Color::rgb(0, 0, 255));
+    // The beam figure's two range points, 10 % beyond the beam.
+    point(c, 1, 1, -300, -660);
+    point(c, 2, 1, 3300, 60);
+    c.setUniformAxis(true);
+    ChartWidget w(c);
+    QImage img = w.toImage(QSize(640, 300));
+    QPainter p(&img);
+    const ChartGeometry g = w.geometry(p, QRectF(0, 0, 640, 300));
+    p.end();
+    const std::vector<double> ticks = g.y.ticks();
+    ASSERT_GT(ticks.size(), 8u); // enough ticks that their labels are thinned
+    auto labelAt = [&](double v) {
+        const int y = int(g.map(0, v).y());
+        return countColor(img, QRect(0, y - 2, int(g.plot.left()) - 8, 5), 0, 0, 128) > 0;
+    };
+    EXPECT_TRUE(labelAt(0));
+    // Every other tick is labelled: the ones beside 0 are not.
+    EXPECT_FALSE(labelAt(g.y.step));
+    EXPECT_FALSE(labelAt(-g.y.step));
+    EXPECT_TRUE(labelAt(-2 * g.y.step));
+}
+
 // Each marker style at a known size: 600 twips = 40 pixels across at 96 dpi.
 TEST(ChartWidgetPicture, MarkerOfEachStyle)
 {
