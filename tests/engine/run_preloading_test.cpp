@@ -140,18 +140,19 @@ TEST_F(Preloading, IterationLimitOfOneFailsTheFirstStageThatNeedsTwo) {
 
 TEST_F(Preloading, ZeroDivisorsFailTheStageInsteadOfWritingNaN) {
     struct Case {
-        double a, yPrime, e;
+        double a, yPrime, e, axialYPrime;
         const char* message;
     } cases[] = {
-        {0, 200, kE, "Tendon convergence (N) failed."},  // e0 = P / 0
-        {kA, 200, 0, "Tendon convergence (N) failed."},  // e0 = P / A / 0
-        {kA, 0, kE, "Tendon convergence (MN) failed."},  // neutral axis starts at depth 0
+        {0, 200, kE, 200, "Tendon convergence (N) failed."},        // e0 = P / 0
+        {kA, 200, 0, 200, "Tendon convergence (N) failed."},        // e0 = P / A / 0
+        {kA, 0, kE, 0, "Tendon convergence (MN) failed."},          // neutral axis starts at depth 0
+        {kA, 200, kE, 0, "Axial force convergence (MN) failed."},   // only the axial centroid at 0
     };
     for (const Case& c : cases) {
         RecordingFront local;
         addTendon(128, 300, 131072, 1.0 / 1024, "Post-tensioning");
         const SectionParameter p = section(c.a, c.yPrime, kI, c.e);
-        EXPECT_FALSE(fncMainSolver(p, p));
+        EXPECT_FALSE(fncMainSolver(p, section(c.a, c.axialYPrime, kI, c.e)));
         EXPECT_EQ(local.messages, std::vector<std::string>{c.message});
         if (local.isTableLoaded(0))
             for (int r = 1; r < local.tableGrid(0).Rows(); ++r)
