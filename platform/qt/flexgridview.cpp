@@ -81,6 +81,18 @@ Qt::Alignment alignmentOf(int code, const std::string& text)
 
 QColor qcolor(Color c) { return QColor(c.red, c.green, c.blue); }
 
+// As in the cells, a fixed cell's text wider than the cell shows its beginning, whatever the
+// alignment.
+Qt::Alignment fitted(Qt::Alignment align, const QString& text, int width, const QWidget* w)
+{
+    const int margin = w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w);
+    const QFontMetricsF fm(w->font());
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (fm.horizontalAdvance(line) > width - 2 * margin)
+            return (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    return align;
+}
+
 // A header whose thickness is what the model says, not what its texts would like.
 class FixedHeader : public QHeaderView {
 public:
@@ -207,15 +219,13 @@ public:
             return {};
         auto at = [&](int k) -> const std::string& { return across ? g_.TextMatrix(k, other) : g_.TextMatrix(other, k); };
         switch (role) {
-        case Qt::DisplayRole: {
-            QStringList parts;
-            for (int k = 0; k < n; ++k)
-                parts.append(toQString(at(k)));
-            return parts.join(across ? QLatin1Char('\n') : QLatin1Char(' '));
-        }
+        case Qt::DisplayRole: return shownText(across, n, at);
         case Qt::TextAlignmentRole: {
             const int col = across ? other : 0;
-            return int(alignmentOf(g_.FixedAlignment(col), at(n - 1)));
+            int width = 0;
+            for (int k = 0; k < (across ? 1 : n); ++k)
+                width += twipsToPixels(g_.ColWidth(across ? other : k));
+            return int(fitted(alignmentOf(g_.FixedAlignment(col), at(n - 1)), shownText(across, n, at), width, view_));
         }
         case Qt::BackgroundRole: {
             const Color b = across ? g_.cellBackColor(0, other) : g_.cellBackColor(other, 0);
@@ -223,6 +233,14 @@ public:
         }
         default: return {};
         }
+    }
+
+    template <class At> static QString shownText(bool across, int n, At at)
+    {
+        QStringList parts;
+        for (int k = 0; k < n; ++k)
+            parts.append(toQString(at(k)));
+        return parts.join(across ? QLatin1Char('\n') : QLatin1Char(' '));
     }
 
     bool highlighted(int r, int c) const
@@ -1049,7 +1067,8 @@ bool FlexGridView::eventFilter(QObject* watched, QEvent* e)
         opt.rect = corner_->rect();
         opt.text = fixedText(0, 0);
         opt.textAlignment = grid_->Rows() > 0 && grid_->Cols() > 0
-                                ? alignmentOf(grid_->FixedAlignment(0), grid_->TextMatrix(0, 0))
+                                ? fitted(alignmentOf(grid_->FixedAlignment(0), grid_->TextMatrix(0, 0)),
+                                         opt.text, corner_->width(), this)
                                 : Qt::AlignLeft | Qt::AlignVCenter;
         opt.position = QStyleOptionHeader::OnlyOneSection;
         style()->drawControl(QStyle::CE_Header, &opt, &p, corner_);

@@ -137,8 +137,8 @@ TEST_F(GridView, SelectionColoursAndAlignment)
     EXPECT_EQ(Qt::Alignment(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt()), Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// Horizontal middle of the dark pixels (text) inside a box; -1 when there are none.
-double inkMiddle(const QImage& img, const QRect& box)
+// Left and right end of the dark pixels (text) inside a box; left > right when there are none.
+std::pair<int, int> inkSpan(const QImage& img, const QRect& box)
 {
     int left = box.right() + 1, right = box.left() - 1;
     for (int y = box.top(); y <= box.bottom(); ++y)
@@ -147,7 +147,7 @@ double inkMiddle(const QImage& img, const QRect& box)
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
-    return left > right ? -1 : (left + right) / 2.0;
+    return {left, right};
 }
 
 TEST_F(GridView, FixedCellsShowTheFixedAlignment)
@@ -156,10 +156,12 @@ TEST_F(GridView, FixedCellsShowTheFixedAlignment)
     // fixed cells' alignment, on screen and in the picture.
     g.setColAlignment(-1, flexAlign::LeftCenter);
     g.setFixedAlignment(-1, flexAlign::CenterCenter);
+    g.setTextMatrix(0, 3, "Ultimate Strain"); // wider than its cell
     auto role = [](const QVariant& v) { return Qt::Alignment(v.toInt()); };
     EXPECT_EQ(role(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
     EXPECT_EQ(role(m->headerData(2, Qt::Vertical, Qt::TextAlignmentRole)), Qt::AlignCenter);
     EXPECT_EQ(role(m->index(2, 1).data(Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(role(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
 
     show();
     const QImage shot = view.grab().toImage();
@@ -172,19 +174,20 @@ TEST_F(GridView, FixedCellsShowTheFixedAlignment)
     }
     struct Case {
         int row, col;
-        bool centred;
+        bool centred; // else it shows its beginning
     };
-    for (const Case k : {Case{0, 0, true}, Case{0, 2, true}, Case{3, 0, true}, Case{3, 2, false}}) {
+    const Case cases[] = {{0, 0, true}, {0, 2, true}, {3, 0, true}, {3, 2, false}, {0, 3, false}};
+    for (const Case k : cases) {
         SCOPED_TRACE(std::to_string(k.row) + ":" + std::to_string(k.col));
         const QRect onScreen = view.cellRect(k.row, k.col).adjusted(2, 2, -3, -3);
         const QRect inPicture = QRect(k.col * 64, k.row * 16, 64, 16).adjusted(2, 2, -3, -3);
         for (auto [img, box] : {std::pair<const QImage*, QRect>{&shot, onScreen}, {&picture, inPicture}}) {
-            const double middle = inkMiddle(*img, box);
-            ASSERT_GE(middle, 0);
+            const auto [left, right] = inkSpan(*img, box);
+            ASSERT_LE(left, right);
             if (k.centred)
-                EXPECT_NEAR(middle, box.center().x(), 3);
+                EXPECT_NEAR((left + right) / 2.0, box.center().x(), 3);
             else
-                EXPECT_LT(middle, box.center().x() - 10);
+                EXPECT_LE(left, box.left() + 6);
         }
     }
 }
