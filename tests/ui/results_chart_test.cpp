@@ -10,6 +10,7 @@
 #include "ui/results/frmChart.h"
 #include "ui/results/frmTable.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
 
@@ -215,8 +216,10 @@ TEST_F(ChartWindowTest, SwitchingChildWindowsSwitchesTheirCommands)
     EXPECT_TRUE(frame->mnuEditEdit[1]->isEnabled());
     // Closing the active chart leaves the table's commands to the table.
     chart->close();
-    frame->mdiArea()->setActiveSubWindow(table);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), table);
     EXPECT_TRUE(frame->mnuObjectChart->isEnabled());
+    EXPECT_TRUE(frame->mnuEditEdit[1]->isEnabled());
 }
 
 TEST_F(ChartWindowTest, CloseCommandGreyedOnlyWhenLoadedWhileRunning)
