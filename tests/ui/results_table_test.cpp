@@ -89,9 +89,6 @@ TEST_F(TableTest, LayoutOfEveryKind)
         EXPECT_EQ(g.RowHeight(0), 2 * g.RowHeight(1));
         for (int c = 0; c < g.Cols(); ++c) EXPECT_EQ(g.FixedAlignment(c), tavo::flexAlign::CenterCenter);
         for (int c = 1; c < g.Cols(); ++c) EXPECT_EQ(g.ColAlignment(c), tavo::flexAlign::LeftCenter);
-        const QAbstractItemModel* shown = w->gridView()->model();
-        for (int j = 0; j + 1 < g.Cols(); ++j)
-            EXPECT_EQ(shown->headerData(j, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         // The first data cell is current, scrolled to the top left.
         EXPECT_EQ(g.Row(), 1);
         EXPECT_EQ(g.Col(), 1);
@@ -99,6 +96,17 @@ TEST_F(TableTest, LayoutOfEveryKind)
         EXPECT_EQ(g.LeftCol(), 1);
         w->close();
     }
+}
+
+TEST_F(TableTest, HeaderTextsAndRowNumbersShowCentred)
+{
+    // The section headers are short enough for their cells.
+    const QAbstractItemModel* section = open<frmTable>(3)->gridView()->model();
+    for (int j = 0; j < 10; ++j)
+        EXPECT_EQ(section->headerData(j, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter)) << j;
+    use<Solid>({solid(1, 1, 1)});
+    const QAbstractItemModel* solids = open<frmTable>(0)->gridView()->model();
+    EXPECT_EQ(solids->headerData(0, Qt::Vertical, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 }
 
 TEST_F(TableTest, SolidRowsHoldNumberAreaDepthAndUltimateStrain)
