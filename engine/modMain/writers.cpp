@@ -177,11 +177,11 @@ void fncMainSolverFileRow(const SolverRow& row, const std::vector<OutputObject>&
     std::string line;
     line.reserve(24 * (6 + outputs.size()));
     for (int k = 0; k < 6; ++k) {
-        line += tavo::formatGeneral(rowValue(row, k));
+        tavo::appendGeneral(line, rowValue(row, k));
         line += '\t';
     }
     for (const OutputObject& o : outputs) {
-        line += tavo::formatGeneral(outputStrain(o));
+        tavo::appendGeneral(line, outputStrain(o));
         line += '\t';
     }
     tavo::seqPrint(kSolverFile, line);
