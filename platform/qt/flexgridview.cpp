@@ -655,9 +655,10 @@ void FlexGridView::syncScroll()
     if (syncing_)
         return;
     if (!grid_->Redraw()) {
-        layoutPending_ = true;
+        scrollPending_ = true;
         return;
     }
+    scrollPending_ = false;
     if (grid_->TopRow() - grid_->FixedRows() >= model_->shownRows())
         flushRows();
     syncing_ = true;
@@ -841,6 +842,9 @@ void FlexGridView::redrawChanged(bool on)
         layoutPending_ = false;
         syncColumns();
         syncRows();
+        syncScroll();
+    } else if (scrollPending_) {
+        // Only the scroll moved (a current row kept in sight): the sizes are as they were.
         syncScroll();
     }
     viewport()->update();

@@ -167,6 +167,7 @@ private:
     int pending_ = 0; // rows appended to the grid and not yet to the table model
     bool syncing_ = false;
     bool layoutPending_ = false;
+    bool scrollPending_ = false;
     bool dragging_ = false;
     int lastRow_ = -1;
     int lastCol_ = -1;
