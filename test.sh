@@ -11,10 +11,14 @@ cmake --build build-test -j"$jobs"
 TAVO_WINDIR=$(mktemp -d)
 export TAVO_WINDIR QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-trap 'rm -rf "$TAVO_WINDIR"' EXIT
+ctest_log=$(mktemp)
+trap 'rm -rf "$TAVO_WINDIR" "$ctest_log"' EXIT
 
 status=0
-(cd build-test && ctest --output-on-failure -j"$jobs") || status=$?
+set +e
+(cd build-test && ctest --output-on-failure -j"$jobs") 2>&1 | tee "$ctest_log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+set -e
 
 # Bounded fuzz runs of the file and number parsers.
 if [ "${TAVO_SKIP_FUZZ:-0}" != "1" ]; then
@@ -26,4 +30,7 @@ if [ "${TAVO_SKIP_FUZZ:-0}" != "1" ]; then
     "$f" -max_total_time="${TAVO_FUZZ_SECONDS:-15}" -print_final_stats=0 2>&1 | tail -n 2 || status=1
   done
 fi
+# The test summary comes last, where CI reads it.
+grep -E "tests passed|tests failed" "$ctest_log" | tail -n 1
+[ $status -eq 0 ] || echo "test.sh: FAILED"
 exit $status

@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+#include "platform/qt/twips.h"
 // The result table window: layouts of every kind, commands over the job states, column widths
 // kept per kind, the close command during a job.
 #include "results_fixture.h"
@@ -210,7 +212,9 @@ TEST_F(TableTest, ColumnWidthsAreKeptPerKind)
     use<Solid>({solid(1, 1, 1)});
     use<Bar>({object<Bar>(0)});
     frmTable* bar = open<frmTable>(1);
-    for (int c = 0; c < 8; ++c) EXPECT_EQ(bar->MSFlexGrid1().ColWidth(c), 800);
+    const int valueWidth = bar->valueColumnDefaultWidth();
+    EXPECT_EQ(bar->MSFlexGrid1().ColWidth(0), 800);
+    for (int c = 1; c < 8; ++c) EXPECT_EQ(bar->MSFlexGrid1().ColWidth(c), valueWidth);
     bar->MSFlexGrid1().setColWidth(3, 1500);
     bar->MSFlexGrid1().setColWidth(0, 400);
     bar->close();
@@ -221,9 +225,9 @@ TEST_F(TableTest, ColumnWidthsAreKeptPerKind)
     const FlexGrid& again = open<frmTable>(1)->MSFlexGrid1();
     EXPECT_EQ(again.ColWidth(3), 1500);
     EXPECT_EQ(again.ColWidth(0), 400);
-    EXPECT_EQ(again.ColWidth(4), 800);
+    EXPECT_EQ(again.ColWidth(4), valueWidth);
     const FlexGrid& solids = open<frmTable>(0)->MSFlexGrid1();
-    EXPECT_EQ(solids.ColWidth(3), 800);
+    EXPECT_EQ(solids.ColWidth(3), valueWidth);
     EXPECT_EQ(solids.ColWidth(0), 800);
 }
 
@@ -232,20 +236,32 @@ TEST_F(TableTest, StoredWidthThatIsNotAWidthHidesTheColumn)
     const std::string ini = fncMainSettingsFile();
     tavo::fncUtilWriteProfileString("frmTable", "3ColWidth2", "-200", ini);
     tavo::fncUtilWriteProfileString("frmTable", "3ColWidth4", "wide", ini);
-    const FlexGrid& g = open<frmTable>(3)->MSFlexGrid1();
+    frmTable* w = open<frmTable>(3);
+    const FlexGrid& g = w->MSFlexGrid1();
     EXPECT_EQ(g.ColWidth(2), 0);
     EXPECT_EQ(g.ColWidth(4), 0);
-    EXPECT_EQ(g.ColWidth(3), 800);
+    EXPECT_EQ(g.ColWidth(3), w->valueColumnDefaultWidth());
 }
 
 TEST_F(TableTest, SolverStrainColumnsTakeTheWidthOfTheirIndex)
 {
     tavo::fncUtilWriteProfileString("frmTable", "4ColWidth7", "1234", fncMainSettingsFile());
     use<Solid>({solid(1, 1, 1, 1), solid(1, 1, 1, 1)});
-    const FlexGrid& g = open<frmTable>(4)->MSFlexGrid1();
+    frmTable* w = open<frmTable>(4);
+    const FlexGrid& g = w->MSFlexGrid1();
     ASSERT_EQ(g.Cols(), 9);
     EXPECT_EQ(g.ColWidth(7), 1234);
-    EXPECT_EQ(g.ColWidth(8), 800);
+    EXPECT_EQ(g.ColWidth(8), w->valueColumnDefaultWidth());
+}
+
+TEST_F(TableTest, UnsizedValueColumnShowsAWholeResultNumber)
+{
+    use<Solid>({solid(1, 1, 1)});
+    frmTable* w = open<frmTable>(0);
+    const QFontMetrics metrics(w->gridView()->font());
+    const int needed = metrics.horizontalAdvance(QStringLiteral("-5.0670E+02"));
+    EXPECT_GE(w->valueColumnDefaultWidth(), 800);
+    EXPECT_LT(needed, tavo::twipsToPixels(w->MSFlexGrid1().ColWidth(3)));
 }
 
 TEST_F(TableTest, CloseCommandGreyedOnlyWhenLoadedWhileRunning)

@@ -5,6 +5,7 @@
 #include "platform/core/profile.h"
 #include "platform/qt/flexgridview.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/twips.h"
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 #include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 
 #include <algorithm>
 #include <array>
@@ -57,9 +59,9 @@ void addStrainColumns(tavo::FlexGrid& g, const std::vector<R>& used, int16_t cou
     }
 }
 
-int widthFromSettings(const std::string& key)
+int widthFromSettings(const std::string& key, int defaultWidth = kDefaultWidth)
 {
-    const int w = tavo::GetPrivateProfileIntA(kSection, key.c_str(), kDefaultWidth,
+    const int w = tavo::GetPrivateProfileIntA(kSection, key.c_str(), defaultWidth,
                                               fncMainSettingsFile().c_str());
     return std::max(0, w); // a negative width reads as 0, as the profile function gives it
 }
@@ -157,8 +159,9 @@ void frmTable::Form_Load()
         g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
     }
+    const int valueDefault = valueColumnDefaultWidth();
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c)));
+        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c), valueDefault));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
         g.setColAlignment(c, tavo::flexAlign::LeftCenter);
     }
@@ -218,6 +221,16 @@ void frmTable::Form_Unload()
     for (int c = grid_.FixedCols(); c < grid_.Cols(); ++c)
         tavo::fncUtilWriteProfileString(kSection, tag_ + "ColWidth" + std::to_string(c),
                                   std::to_string(grid_.ColWidth(c)), file);
+}
+
+int frmTable::valueColumnDefaultWidth() const
+{
+    // Our screen fonts are wider than the ones the 800-twip default was made for; a column that
+    // has never been sized is at least wide enough to show a whole result number.
+    const QFontMetrics metrics(view_->font());
+    const int numberWidth = static_cast<int>(
+        tavo::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("-0.0000E+00")) + 8));
+    return std::max(kDefaultWidth, numberWidth);
 }
 
 void frmTable::MSFlexGrid1_DblClick() { tavo::fncFlexGridAutoColWidth(*view_); }
