@@ -702,16 +702,36 @@ void FlexGridView::cellsChanged(int r1, int c1, int r2, int c2)
 {
     const int fr = grid_->FixedRows(), fc = grid_->FixedCols();
     if (r1 < fr && c2 >= fc)
-        model_->headerChanged(Qt::Horizontal, std::max(c1, fc) - fc, c2 - fc);
+        dirtyAcross_.add(std::max(c1, fc) - fc, 0, c2 - fc, 0);
     // Rows not yet shown are painted when they are.
     const int last = std::min(r2 - fr, model_->shownRows() - 1);
     const int first = std::max(r1, fr) - fr;
     if (c1 < fc && first <= last)
-        model_->headerChanged(Qt::Vertical, first, last);
+        dirtyDown_.add(first, 0, last, 0);
     if (r1 < fr && c1 < fc && corner_)
         corner_->update();
     if (first <= last && c2 >= fc)
-        model_->changed(first, std::max(c1, fc) - fc, last, c2 - fc);
+        dirtyCells_.add(first, std::max(c1, fc) - fc, last, c2 - fc);
+    // A table written cell by cell tells the view once per event-loop turn.
+    if (!flushPosted_ && (dirtyCells_.any || dirtyAcross_.any || dirtyDown_.any)) {
+        flushPosted_ = true;
+        QMetaObject::invokeMethod(this, [this] { flushCells(); }, Qt::QueuedConnection);
+    }
+}
+
+void FlexGridView::flushCells()
+{
+    flushPosted_ = false;
+    // Rows or columns may have gone since.
+    const int rows = model_->shownRows(), cols = model_->columnCount();
+    if (dirtyAcross_.any && dirtyAcross_.row1 < cols)
+        model_->headerChanged(Qt::Horizontal, dirtyAcross_.row1, std::min(dirtyAcross_.row2, cols - 1));
+    if (dirtyDown_.any && dirtyDown_.row1 < rows)
+        model_->headerChanged(Qt::Vertical, dirtyDown_.row1, std::min(dirtyDown_.row2, rows - 1));
+    if (dirtyCells_.any && dirtyCells_.row1 < rows && dirtyCells_.col1 < cols)
+        model_->changed(dirtyCells_.row1, dirtyCells_.col1, std::min(dirtyCells_.row2, rows - 1),
+                        std::min(dirtyCells_.col2, cols - 1));
+    dirtyCells_ = dirtyAcross_ = dirtyDown_ = {};
 }
 
 void FlexGridView::rowsInserted(int first, int count)

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +159,29 @@ private:
     void cellAt(QObject* area, const QPoint& pos, int& row, int& col) const;
     void pressCell(int row, int col, Qt::KeyboardModifiers mods);
     void fireMouse(const std::function<void(int, int, double, double)>& f, QMouseEvent* e, QObject* area);
+
+    void flushCells();
+
+    // Cells changed and not yet passed on to the table model (model indexes, bounds included).
+    struct Dirty {
+        bool any = false;
+        int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+        void add(int r1, int c1, int r2, int c2)
+        {
+            if (!any) {
+                *this = {true, r1, c1, r2, c2};
+                return;
+            }
+            row1 = std::min(row1, r1);
+            col1 = std::min(col1, c1);
+            row2 = std::max(row2, r2);
+            col2 = std::max(col2, c2);
+        }
+    };
+    Dirty dirtyCells_;
+    Dirty dirtyAcross_; // header sections: row1..row2 are columns
+    Dirty dirtyDown_;   // header sections: row1..row2 are rows
+    bool flushPosted_ = false;
 
     std::unique_ptr<FlexGrid> own_;
     FlexGrid* grid_;

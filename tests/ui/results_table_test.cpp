@@ -1,8 +1,10 @@
-#include <QFontMetrics>
-#include "platform/qt/twips.h"
 // The result table window: layouts of every kind, commands over the job states, column widths
 // kept per kind, the close command during a job.
 #include "results_fixture.h"
+
+#include "platform/qt/twips.h"
+
+#include <QFontMetrics>
 
 #include "platform/core/error51.h"
 #include "platform/core/profile.h"
