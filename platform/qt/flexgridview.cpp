@@ -446,6 +446,8 @@ QRect FlexGridView::cellRect(int row, int col) const
     const FlexGrid& g = *grid_;
     if (row < 0 || col < 0 || row >= g.Rows() || col >= g.Cols())
         return {};
+    if (scrollPending_ && g.Redraw())
+        const_cast<FlexGridView*>(this)->syncScroll();
     const int fr = g.FixedRows(), fc = g.FixedCols();
     auto fixedSpan = [](int index, auto size) {
         int at = 0;
@@ -713,15 +715,39 @@ void FlexGridView::cellsChanged(int r1, int c1, int r2, int c2)
     if (first <= last && c2 >= fc)
         dirtyCells_.add(first, std::max(c1, fc) - fc, last, c2 - fc);
     // A table written cell by cell tells the view once per event-loop turn.
-    if (!flushPosted_ && (dirtyCells_.any || dirtyAcross_.any || dirtyDown_.any)) {
-        flushPosted_ = true;
-        QMetaObject::invokeMethod(this, [this] { flushCells(); }, Qt::QueuedConnection);
-    }
+    if (dirtyCells_.any || dirtyAcross_.any || dirtyDown_.any)
+        postFlush();
+}
+
+// Queued calls run before the window's (low priority) paint request of the same turn, so what
+// is held back here is always in place when the view paints.
+void FlexGridView::postFlush()
+{
+    if (flushPosted_)
+        return;
+    flushPosted_ = true;
+    QMetaObject::invokeMethod(this, [this] { flushCells(); }, Qt::QueuedConnection);
 }
 
 void FlexGridView::flushCells()
 {
     flushPosted_ = false;
+    if (redrawPending_) {
+        redrawPending_ = false;
+        const bool on = grid_->Redraw();
+        if (on == updatesOff_) {
+            for (QWidget* w : {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()})
+                w->setUpdatesEnabled(on);
+            updatesOff_ = !on;
+        }
+        if (on) {
+            if (scrollPending_)
+                syncScroll();
+            viewport()->update();
+            horizontalHeader()->viewport()->update();
+            verticalHeader()->viewport()->update();
+        }
+    }
     // Rows or columns may have gone since.
     const int rows = model_->shownRows(), cols = model_->columnCount();
     if (dirtyAcross_.any && dirtyAcross_.row1 < cols)
@@ -854,22 +880,17 @@ void FlexGridView::scrollChanged() { syncScroll(); }
 
 void FlexGridView::redrawChanged(bool on)
 {
-    for (QWidget* w : {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport()})
-        w->setUpdatesEnabled(on);
-    if (!on)
-        return;
-    if (layoutPending_) {
+    // Windows switch Redraw off and on around each change they make in one go, as often as
+    // every step of a run: painting follows once per event-loop turn, and a scroll held back
+    // (a current row kept in sight) with it. Sizes held back are applied now.
+    if (on && layoutPending_) {
         layoutPending_ = false;
         syncColumns();
         syncRows();
         syncScroll();
-    } else if (scrollPending_) {
-        // Only the scroll moved (a current row kept in sight): the sizes are as they were.
-        syncScroll();
     }
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
-    verticalHeader()->viewport()->update();
+    redrawPending_ = true;
+    postFlush();
 }
 
 void FlexGridView::scrollBarsChanged() { syncScrollBars(); }

@@ -160,6 +160,7 @@ private:
     void pressCell(int row, int col, Qt::KeyboardModifiers mods);
     void fireMouse(const std::function<void(int, int, double, double)>& f, QMouseEvent* e, QObject* area);
 
+    void postFlush();
     void flushCells();
 
     // Cells changed and not yet passed on to the table model (model indexes, bounds included).
@@ -182,6 +183,8 @@ private:
     Dirty dirtyAcross_; // header sections: row1..row2 are columns
     Dirty dirtyDown_;   // header sections: row1..row2 are rows
     bool flushPosted_ = false;
+    bool redrawPending_ = false; // Redraw switched since the last flush
+    bool updatesOff_ = false;    // painting held back while Redraw is off
 
     std::unique_ptr<FlexGrid> own_;
     FlexGrid* grid_;
