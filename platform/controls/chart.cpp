@@ -282,16 +282,36 @@ ChartValueScale Chart::autoScale(double lo, double hi) {
 }
 
 void Chart::addObserver(ChartObserver* o) {
-    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
         observers_.push_back(o);
+        o->dataHeard_ = false;
+        ++listening_;
+    }
 }
 
 void Chart::removeObserver(ChartObserver* o) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    const auto it = std::find(observers_.begin(), observers_.end(), o);
+    if (it == observers_.end()) return;
+    if (!o->dataHeard_) --listening_;
+    observers_.erase(it);
+}
+
+void Chart::rearmData(ChartObserver* o) {
+    if (o->dataHeard_ && std::find(observers_.begin(), observers_.end(), o) != observers_.end()) {
+        o->dataHeard_ = false;
+        ++listening_;
+    }
 }
 
 void Chart::notifyData(int r1, int c1, int r2, int c2) {
-    for (auto* o : observers_) o->dataChanged(r1, c1, r2, c2);
+    for (auto* o : observers_) {
+        if (o->dataOnce_) {
+            if (o->dataHeard_) continue;
+            o->dataHeard_ = true;
+            --listening_;
+        }
+        o->dataChanged(r1, c1, r2, c2);
+    }
 }
 
 void Chart::notifySize(int oldRows, int oldCols) {

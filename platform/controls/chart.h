@@ -107,6 +107,15 @@ public:
     virtual void sizeChanged(int /*oldRows*/, int /*oldCols*/) {}
     // Anything else: series styles, axes, scales, title, chart type, uniform axes.
     virtual void styleChanged() {}
+
+protected:
+    // An observer that only needs to know that some data changed (a painter) sets this before
+    // it is added: it then hears of data changes once, until it calls Chart::rearmData.
+    bool dataOnce_ = false;
+
+private:
+    friend class Chart;
+    bool dataHeard_ = false;
 };
 
 class Chart {
@@ -139,7 +148,7 @@ public:
         // -0 would read back as "-0".
         data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
             std::isfinite(v) ? (v == 0 ? 0.0 : v) : std::numeric_limits<double>::quiet_NaN();
-        if (!observers_.empty()) notifyData(row, column, row, column);
+        if (listening_ > 0) notifyData(row, column, row, column);
     }
     void clearValue(int row, int column);
     // One point of an XY series: (row, xColumn) := x and (row, xColumn + 1) := y.
@@ -149,7 +158,7 @@ public:
         double* cell = data_.data() + static_cast<std::size_t>(row - 1) * cols_ + (xColumn - 1);
         cell[0] = std::isfinite(x) ? (x == 0 ? 0.0 : x) : std::numeric_limits<double>::quiet_NaN();
         cell[1] = std::isfinite(y) ? (y == 0 ? 0.0 : y) : std::numeric_limits<double>::quiet_NaN();
-        if (!observers_.empty()) notifyData(row, xColumn, row, xColumn + 1);
+        if (listening_ > 0) notifyData(row, xColumn, row, xColumn + 1);
     }
     // Raw row-major storage for painting: (RowCount x ColumnCount), NaN = empty.
     const double* rawRow(int row) const { return data_.data() + static_cast<std::size_t>(row - 1) * cols_; }
@@ -212,6 +221,8 @@ public:
 
     void addObserver(ChartObserver* o);
     void removeObserver(ChartObserver* o);
+    // A data-once observer hears of the next data change again.
+    void rearmData(ChartObserver* o);
 
 private:
     void checkCell(int row, int column) const {
@@ -239,6 +250,7 @@ private:
     ChartAxisStyle axes_[2];
     ChartValueScale scales_[2];
     std::vector<ChartObserver*> observers_;
+    int listening_ = 0; // observers that hear of the next data change
 };
 
 } // namespace tavo

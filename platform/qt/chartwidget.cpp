@@ -199,16 +199,21 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(40, 40);
     timer_.setSingleShot(true);
-    connect(&timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        scheduled_ = false;
+        chart_.rearmData(this);
+        update();
+    });
     sincePaint_.start();
+    dataOnce_ = true;
     chart_.addObserver(this);
 }
 
 ChartWidget::~ChartWidget() { chart_.removeObserver(this); }
 
-void ChartWidget::scheduleRepaint()
+void ChartWidget::startRepaintTimer()
 {
-    if (timer_.isActive()) return;
+    scheduled_ = true;
     const qint64 wait = kRefreshMs - sincePaint_.elapsed();
     timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kRefreshMs)));
 }

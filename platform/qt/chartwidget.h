@@ -73,12 +73,19 @@ private:
     void dataChanged(int, int, int, int) override { scheduleRepaint(); }
     void sizeChanged(int, int) override { scheduleRepaint(); }
     void styleChanged() override { scheduleRepaint(); }
-    void scheduleRepaint();
+    // Every point written notifies: the first since the last repaint starts the timer, the
+    // rest only find it started.
+    void scheduleRepaint()
+    {
+        if (!scheduled_) startRepaintTimer();
+    }
+    void startRepaintTimer();
 
     Chart& chart_;
     QTimer timer_;
     QElapsedTimer sincePaint_;
     int paintCount_ = 0;
+    bool scheduled_ = false;
 };
 
 } // namespace tavo
