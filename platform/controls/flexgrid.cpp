@@ -340,16 +340,36 @@ void FlexGrid::setScrollBars(int code) {
 }
 
 void FlexGrid::addObserver(FlexGridObserver* o) {
-    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+    if (o && std::find(observers_.begin(), observers_.end(), o) == observers_.end()) {
         observers_.push_back(o);
+        o->cellsHeard_ = false;
+        ++listening_;
+    }
 }
 
 void FlexGrid::removeObserver(FlexGridObserver* o) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+    const auto it = std::find(observers_.begin(), observers_.end(), o);
+    if (it == observers_.end()) return;
+    if (!o->cellsHeard_) --listening_;
+    observers_.erase(it);
+}
+
+void FlexGrid::rearmCells(FlexGridObserver* o) {
+    if (o->cellsHeard_ && std::find(observers_.begin(), observers_.end(), o) != observers_.end()) {
+        o->cellsHeard_ = false;
+        ++listening_;
+    }
 }
 
 void FlexGrid::notifyCells(int r1, int c1, int r2, int c2) {
-    for (auto* o : observers_) o->cellsChanged(r1, c1, r2, c2);
+    for (auto* o : observers_) {
+        if (o->cellsOnce_) {
+            if (o->cellsHeard_) continue;
+            o->cellsHeard_ = true;
+            --listening_;
+        }
+        o->cellsChanged(r1, c1, r2, c2);
+    }
 }
 
 void FlexGrid::notifySelection() {

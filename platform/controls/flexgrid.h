@@ -82,6 +82,15 @@ public:
     virtual void redrawChanged(bool /*on*/) {}
     // ScrollBars changed.
     virtual void scrollBarsChanged() {}
+
+protected:
+    // An observer that only needs to know that some cells changed (a painter) sets this before
+    // it is added: it then hears of cell changes once, until it calls FlexGrid::rearmCells.
+    bool cellsOnce_ = false;
+
+private:
+    friend class FlexGrid;
+    bool cellsHeard_ = false;
 };
 
 class FlexGrid {
@@ -119,7 +128,7 @@ public:
         c.value = value;
         c.format = format;
         c.textReady = false;
-        if (!observers_.empty()) notifyCells(row, col, row, col);
+        if (listening_ > 0) notifyCells(row, col, row, col);
     }
     // Cells (row, col) .. (row, col + n - 1) from n numbers, one notification for the run.
     void setNumbers(int row, int col, const double* values, int n, CellFormat format) {
@@ -137,7 +146,7 @@ public:
             cells[k].format = format;
             cells[k].textReady = false;
         }
-        if (!observers_.empty()) notifyCells(row, col, row, col + n - 1);
+        if (listening_ > 0) notifyCells(row, col, row, col + n - 1);
     }
     // The number a cell was given by setNumber, or nothing for a text cell.
     std::optional<double> number(int row, int col) const;
@@ -222,6 +231,8 @@ public:
 
     void addObserver(FlexGridObserver* o);
     void removeObserver(FlexGridObserver* o);
+    // A cells-once observer hears of the next cell change again.
+    void rearmCells(FlexGridObserver* o);
 
 private:
     struct Cell {
@@ -282,6 +293,7 @@ private:
     bool redraw_ = true;
     std::string tag_;
     std::vector<FlexGridObserver*> observers_;
+    int listening_ = 0; // observers that hear of the next cell change
 };
 
 } // namespace tavo

@@ -279,8 +279,6 @@ public:
             endRemoveColumns();
         }
     }
-    void changed(int r1, int c1, int r2, int c2) { emit dataChanged(index(r1, c1), index(r2, c2)); }
-    void headerChanged(Qt::Orientation o, int first, int last) { emit headerDataChanged(o, first, last); }
 
 private:
     void counts()
@@ -357,6 +355,7 @@ void FlexGridView::init()
         }
     }
 
+    cellsOnce_ = true;
     grid_->addObserver(this);
     syncHeaders();
     syncColumns();
@@ -700,23 +699,12 @@ void FlexGridView::syncScrollBars()
     setVerticalScrollBarPolicy(code & flexScroll::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void FlexGridView::cellsChanged(int r1, int c1, int r2, int c2)
+void FlexGridView::cellsChanged(int, int, int, int)
 {
-    const int fr = grid_->FixedRows(), fc = grid_->FixedCols();
-    if (r1 < fr && c2 >= fc)
-        dirtyAcross_.add(std::max(c1, fc) - fc, 0, c2 - fc, 0);
-    // Rows not yet shown are painted when they are.
-    const int last = std::min(r2 - fr, model_->shownRows() - 1);
-    const int first = std::max(r1, fr) - fr;
-    if (c1 < fc && first <= last)
-        dirtyDown_.add(first, 0, last, 0);
-    if (r1 < fr && c1 < fc && corner_)
-        corner_->update();
-    if (first <= last && c2 >= fc)
-        dirtyCells_.add(first, std::max(c1, fc) - fc, last, c2 - fc);
-    // A table written cell by cell tells the view once per event-loop turn.
-    if (dirtyCells_.any || dirtyAcross_.any || dirtyDown_.any)
-        postFlush();
+    // A table written cell by cell: the first change since the last flush repaints the whole
+    // grid once per event-loop turn; the grid skips telling of the rest.
+    cellsDirty_ = true;
+    postFlush();
 }
 
 // Queued calls run before the window's (low priority) paint request of the same turn, so what
@@ -748,16 +736,15 @@ void FlexGridView::flushCells()
             verticalHeader()->viewport()->update();
         }
     }
-    // Rows or columns may have gone since.
-    const int rows = model_->shownRows(), cols = model_->columnCount();
-    if (dirtyAcross_.any && dirtyAcross_.row1 < cols)
-        model_->headerChanged(Qt::Horizontal, dirtyAcross_.row1, std::min(dirtyAcross_.row2, cols - 1));
-    if (dirtyDown_.any && dirtyDown_.row1 < rows)
-        model_->headerChanged(Qt::Vertical, dirtyDown_.row1, std::min(dirtyDown_.row2, rows - 1));
-    if (dirtyCells_.any && dirtyCells_.row1 < rows && dirtyCells_.col1 < cols)
-        model_->changed(dirtyCells_.row1, dirtyCells_.col1, std::min(dirtyCells_.row2, rows - 1),
-                        std::min(dirtyCells_.col2, cols - 1));
-    dirtyCells_ = dirtyAcross_ = dirtyDown_ = {};
+    if (cellsDirty_) {
+        cellsDirty_ = false;
+        grid_->rearmCells(this);
+        viewport()->update();
+        horizontalHeader()->viewport()->update();
+        verticalHeader()->viewport()->update();
+        if (corner_)
+            corner_->update();
+    }
 }
 
 void FlexGridView::rowsInserted(int first, int count)

@@ -8,7 +8,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,25 +162,7 @@ private:
     void postFlush();
     void flushCells();
 
-    // Cells changed and not yet passed on to the table model (model indexes, bounds included).
-    struct Dirty {
-        bool any = false;
-        int row1 = 0, col1 = 0, row2 = 0, col2 = 0;
-        void add(int r1, int c1, int r2, int c2)
-        {
-            if (!any) {
-                *this = {true, r1, c1, r2, c2};
-                return;
-            }
-            row1 = std::min(row1, r1);
-            col1 = std::min(col1, c1);
-            row2 = std::max(row2, r2);
-            col2 = std::max(col2, c2);
-        }
-    };
-    Dirty dirtyCells_;
-    Dirty dirtyAcross_; // header sections: row1..row2 are columns
-    Dirty dirtyDown_;   // header sections: row1..row2 are rows
+    bool cellsDirty_ = false; // cells changed since the last flush
     bool flushPosted_ = false;
     bool redrawPending_ = false; // Redraw switched since the last flush
     bool updatesOff_ = false;    // painting held back while Redraw is off
