@@ -368,6 +368,24 @@ TEST(ChartWidget, RepaintsAtMostThirtyTimesASecondWhileDataChange)
     EXPECT_LE(paints, ms / ChartWidget::kRefreshMs + 2);
 }
 
+TEST(ChartWidget, EveryChangeAfterARepaintRepaintsAgain)
+{
+    Chart c;
+    c.setColumnCount(2);
+    c.setRowCount(3);
+    ChartWidget w(c);
+    w.resize(300, 200);
+    w.show();
+    QTest::qWait(2 * ChartWidget::kRefreshMs);
+    for (int k = 1; k <= 3; ++k) {
+        const int before = w.paintCount();
+        for (int i = 0; i < 100; ++i)
+            point(c, k, 1, i, k * i);
+        QTest::qWait(3 * ChartWidget::kRefreshMs);
+        EXPECT_EQ(w.paintCount(), before + 1) << k;
+    }
+}
+
 TEST(ChartWidgetPicture, MomentCurvature)
 {
     Chart c;

@@ -371,6 +371,54 @@ TEST_F(GridView, RowsAppendedWhileShownArriveTogether)
     EXPECT_EQ(m->rowCount(), g.Rows() - 1);
 }
 
+TEST_F(GridView, EachTurnRepaintsOnceWithTheScrollKeptOffScreen)
+{
+    g.setRows(200);
+    show();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    view.viewport()->installEventFilter(&counter);
+    // The repaint asked for in one pass of the event loop comes in the next.
+    auto settle = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        const int before = counter.paints;
+        for (int r = 1; r < 40; ++r) {
+            g.setTextMatrix(r, 1, std::to_string(turn));
+            g.setRedraw(false);
+            g.setTopRow(50 + turn);
+            g.setRedraw(true);
+        }
+        settle();
+        EXPECT_EQ(counter.paints, before + 1) << turn;
+        EXPECT_EQ(view.verticalScrollBar()->value(), 49 + turn);
+        EXPECT_EQ(g.TopRow(), 50 + turn);
+    }
+    for (int turn = 0; turn < 2; ++turn) {
+        const int before = counter.paints;
+        g.setTextMatrix(55, 1, "cell " + std::to_string(turn));
+        settle();
+        EXPECT_EQ(counter.paints, before + 1) << turn;
+    }
+    // Painting stays held back while Redraw is off across turns.
+    const int before = counter.paints;
+    g.setRedraw(false);
+    g.setTextMatrix(60, 1, "held");
+    settle();
+    EXPECT_EQ(counter.paints, before);
+    g.setRedraw(true);
+    settle();
+    EXPECT_EQ(counter.paints, before + 1);
+}
+
 TEST_F(GridView, CellBoxForTheInCellEditors)
 {
     show();
