@@ -163,9 +163,16 @@ TEST_F(JobCommands, StepBoxTakesNumberKeysOnly)
         EXPECT_EQ(frame->stepBoxText(), c.text);
         EXPECT_EQ(host.beeps() - before, c.beeps);
     }
-    box->setEditText("12");
+    // Editing keys are no typed characters: Backspace and Delete edit the text, no beep.
+    const int before = host.beeps();
+    box->setEditText("123");
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(frame->stepBoxText(), "1");
+    EXPECT_EQ(frame->stepBoxText(), "12");
+    QTest::keyClick(box, Qt::Key_Home);
+    // The desktop gives Delete the text DEL (0x7F).
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(0x7F)), Qt::NoModifier);
+    EXPECT_EQ(frame->stepBoxText(), "2");
+    EXPECT_EQ(host.beeps(), before);
 }
 
 TEST_F(JobCommands, LeavingTheBoxPutsBackAUsableText)

@@ -421,8 +421,10 @@ bool mdiMain::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Only character keys reach KeyPress; Tab moves the focus.
-        if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        // Only character keys reach KeyPress; Tab moves the focus, and Delete (whose text the
+        // desktop gives as DEL) edits the text.
+        if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+            key->key() == Qt::Key_Delete)
             break;
         const char16_t ch = key->text().at(0).unicode();
         int16_t keyAscii = static_cast<int16_t>(ch > 0x7F ? 0x7F : ch); // no number key either way
