@@ -5,6 +5,7 @@
 #include "platform/qt/twips.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractTableModel>
 #include <QCache>
 #include <QStaticText>
@@ -853,7 +854,9 @@ void FlexGridView::rowLayoutChanged(int row)
 void FlexGridView::selectionChanged()
 {
     syncCurrent();
-    viewport()->update();
+    // The current cell moves at every step of a run: the grid repaints once at the flush.
+    cellsDirty_ = true;
+    postFlush();
     const bool moved = grid_->Row() != lastRow_ || grid_->Col() != lastCol_;
     lastRow_ = grid_->Row();
     lastCol_ = grid_->Col();
@@ -861,6 +864,14 @@ void FlexGridView::selectionChanged()
         RowColChange();
     if (SelChange)
         SelChange();
+}
+
+void FlexGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // The view neither edits nor scrolls to the current cell; left are the repaints of both
+    // cells, which the flush does for the whole grid, and what assistive tools hear.
+    if (QAccessible::isActive())
+        QTableView::currentChanged(current, previous);
 }
 
 void FlexGridView::scrollChanged() { syncScroll(); }
