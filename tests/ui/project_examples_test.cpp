@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -19,6 +21,12 @@ struct Example {
 };
 
 using Examples = MainFrameTest;
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(Examples, OpenAsCompleteProjects)
 {
@@ -42,6 +50,10 @@ TEST_F(Examples, OpenAsCompleteProjects)
         }
         EXPECT_EQ(gBarCount, e.bars);
         EXPECT_EQ(gTendonCount, e.tendons);
+        // Written as the program writes a project: saving it again gives the same bytes.
+        const std::string copy = winDir.file(e.file);
+        ASSERT_TRUE(frame->fncWriteInputFile(copy));
+        EXPECT_EQ(readAll(copy), readAll((kRepo / "examples" / e.file).string()));
         for (int i = 0; i < gTendonCount; ++i) {
             const Tendon& t = gTendons[static_cast<size_t>(i)];
             EXPECT_LT(t.Depth, e.depth);
