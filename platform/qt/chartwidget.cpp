@@ -5,6 +5,7 @@
 #include "platform/qt/qtext.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintDevice>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace tavo {
 
@@ -71,6 +73,29 @@ QFont makeFont(const ChartFont& f, QPaintDevice* device)
     font.setBold(f.bold);
     return QFont(font, device);
 }
+
+// Tick labels come back at every repaint, and measuring a text means shaping it: widths are
+// kept per font and device resolution.
+class TextWidths {
+public:
+    TextWidths(const QFont& font, QPaintDevice* device) : fm_(font)
+    {
+        static std::map<QString, QHash<QString, double>> cache; // node-based: entries stay put
+        widths_ = &cache[font.key() + QLatin1Char('/') + QString::number(device ? device->logicalDpiY() : 0)];
+        if (widths_->size() > 4096) widths_->clear();
+    }
+    double operator()(const QString& text) const
+    {
+        if (const auto it = widths_->constFind(text); it != widths_->constEnd()) return *it;
+        const double w = fm_.horizontalAdvance(text);
+        widths_->insert(text, w);
+        return w;
+    }
+
+private:
+    QFontMetricsF fm_;
+    QHash<QString, double>* widths_;
+};
 
 // Tick labels in the general number form; a tick that rounding left next to zero reads "0".
 QString tickLabel(double v, double step)
@@ -225,8 +250,12 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
     const ChartAxisStyle& ay = chart_.axis(chartAxis::Y);
     const QFontMetricsF xTitle(makeFont(ax.titleFont, painter.device()));
     const QFontMetricsF yTitle(makeFont(ay.titleFont, painter.device()));
-    const QFontMetricsF xLabel(makeFont(ax.labelFont, painter.device()));
-    const QFontMetricsF yLabel(makeFont(ay.labelFont, painter.device()));
+    const QFont xLabelFont = makeFont(ax.labelFont, painter.device());
+    const QFont yLabelFont = makeFont(ay.labelFont, painter.device());
+    const QFontMetricsF xLabel(xLabelFont);
+    const QFontMetricsF yLabel(yLabelFont);
+    const TextWidths xWidth(xLabelFont, painter.device());
+    const TextWidths yWidth(yLabelFont, painter.device());
     const double pad = u.twips(90);
     const double tick = u.twips(60);
 
@@ -237,9 +266,9 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
     g.x = rangeFrom(scaleX);
     g.y = rangeFrom(scaleY);
 
-    auto widest = [](const AxisRange& r, const QFontMetricsF& fm) {
+    auto widest = [](const AxisRange& r, const TextWidths& width) {
         double w = 0;
-        for (double v : r.ticks()) w = std::max(w, fm.horizontalAdvance(tickLabel(v, r.step)));
+        for (double v : r.ticks()) w = std::max(w, width(tickLabel(v, r.step)));
         return w;
     };
 
@@ -251,10 +280,10 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
                              pad / 2;
 
     // Uniform axes change the Y labels, which change the plot's width: two rounds settle it.
-    double yLabelWidth = widest(g.y, yLabel);
+    double yLabelWidth = widest(g.y, yWidth);
     for (int round = 0; round < 2; ++round) {
         const double left = leftFixed + yLabelWidth;
-        const double right = pad + std::max(widest(g.x, xLabel) / 2, pad);
+        const double right = pad + std::max(widest(g.x, xWidth) / 2, pad);
         g.plot = QRectF(rect.left() + left, rect.top() + top,
                         std::max(1.0, rect.width() - left - right),
                         std::max(1.0, rect.height() - top - bottom));
@@ -268,7 +297,7 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
             else if (uy > ux)
                 widen(g.x, uy * g.plot.width());
         }
-        const double w = widest(g.y, yLabel);
+        const double w = widest(g.y, yWidth);
         if (w <= yLabelWidth) break;
         yLabelWidth = w;
     }
@@ -407,6 +436,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
         }
         const QFont labelFont = makeFont(a.labelFont, painter.device());
         const QFontMetricsF fm(labelFont);
+        const TextWidths width(labelFont, painter.device());
         painter.setFont(labelFont);
         painter.setPen(qcolor(a.labelFont.color, Qt::black));
         const std::vector<double> ticks = r.ticks();
@@ -419,7 +449,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
         double need = 1.25 * fm.height();
         if (isX) {
             need = 0;
-            for (double v : ticks) need = std::max(need, fm.horizontalAdvance(tickLabel(v, r.step)));
+            for (double v : ticks) need = std::max(need, width(tickLabel(v, r.step)));
             need += pad;
         }
         const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil(need / spacing))) : 1;
@@ -435,7 +465,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
         }
         for (std::size_t i = first; i < ticks.size(); i += static_cast<std::size_t>(every)) {
             const QString text = tickLabel(ticks[i], r.step);
-            const double w = fm.horizontalAdvance(text);
+            const double w = width(text);
             if (isX) {
                 const double sx = g.map(ticks[i], 0).x();
                 painter.drawText(QPointF(sx - w / 2, g.plot.bottom() + tick + fm.ascent()), text);
