@@ -72,6 +72,9 @@ mdiMain& frame()
 void BM_SaveProject(benchmark::State& state)
 {
     const std::string path = benchDir() + "/large.inp";
+    // Every timed save goes over an existing file, so each one is a replace.
+    fillModel();
+    frame().fncWriteInputFile(path);
     int replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
