@@ -212,13 +212,6 @@ std::vector<double> AxisRange::ticks() const
     return out;
 }
 
-QPointF ChartGeometry::map(double vx, double vy) const
-{
-    const double sx = plot.left() + (vx - x.minimum) / (x.maximum - x.minimum) * plot.width();
-    const double sy = plot.bottom() - (vy - y.minimum) / (y.maximum - y.minimum) * plot.height();
-    return {sx, sy};
-}
-
 ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -342,6 +335,11 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
     const QRectF clip = g.plot.adjusted(-u.twips(300), -u.twips(300), u.twips(300), u.twips(300));
     const int rows = chart_.RowCount();
     const int cols = chart_.ColumnCount();
+    // Most segments lie wholly inside: they need no clipping.
+    const double inLeft = clip.left(), inRight = clip.right(), inTop = clip.top(), inBottom = clip.bottom();
+    auto inside = [&](const QPointF& p) {
+        return p.x() >= inLeft && p.x() <= inRight && p.y() >= inTop && p.y() <= inBottom;
+    };
     for (int xc = 1; xc < cols; xc += 2) {
         const ChartSeries& s = chart_.series(xc);
         const QColor color = autoSeriesColor(xc);
@@ -366,7 +364,7 @@ void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
                 const QPointF pt = g.map(vx, vy);
                 if (havePrev) {
                     QPointF a = prev, b = pt;
-                    if (clipSegment(a, b, clip)) {
+                    if ((inside(a) && inside(b)) || clipSegment(a, b, clip)) {
                         if (!open || a != prev) {
                             flush();
                             line << a;

@@ -31,7 +31,13 @@ struct ChartGeometry {
     QRectF plot; // the area inside the axes
     AxisRange x;
     AxisRange y;
-    QPointF map(double vx, double vy) const;
+    // Inline: painting maps every point.
+    QPointF map(double vx, double vy) const
+    {
+        const double sx = plot.left() + (vx - x.minimum) / (x.maximum - x.minimum) * plot.width();
+        const double sy = plot.bottom() - (vy - y.minimum) / (y.maximum - y.minimum) * plot.height();
+        return {sx, sy};
+    }
 };
 
 class ChartWidget : public QWidget, private ChartObserver {
