@@ -483,6 +483,20 @@ TEST_F(Frame, TilesAndRestores)
         EXPECT_EQ(g.height(), area.height());
         EXPECT_EQ(g.left(), area.width() * i / 3);
     }
+    // Cascade: one size for all, each a step below and right of the one before, the stack
+    // inside the area and each window at least half of it; the active window last, in front.
+    frame->mdiArea()->setActiveSubWindow(children[0]);
+    frame->mnuWindowArrange_Click(0);
+    const QMdiSubWindow* cascaded[] = {children[1], children[2], children[0]};
+    const int step = cascaded[1]->geometry().left();
+    EXPECT_GT(step, 0);
+    for (int i = 0; i < 3; ++i) {
+        const QRect g = cascaded[i]->geometry();
+        EXPECT_EQ(g.topLeft(), QPoint(step * i, step * i));
+        EXPECT_EQ(g.size(), QSize(area.width() - 2 * step, area.height() - 2 * step));
+        EXPECT_GE(g.height(), area.height() / 2);
+    }
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), children[0]);
     const QRect before = children[0]->geometry();
     frame->mnuWindowArrange_Click(3);
     EXPECT_EQ(children[0]->geometry(), before);

@@ -181,6 +181,7 @@ private:
     bool askUnsaved(const char* what);
     void runCommandLine();
     void runStart();
+    void cascade();
     void tile(bool stacked);
     void arrangeIcons();
     std::vector<QMdiSubWindow*> loadedChildren() const;

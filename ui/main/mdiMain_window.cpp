@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -59,6 +60,41 @@ void mdiMain::tile(bool stacked)
     }
 }
 
+// Each window a title bar below and right of the one before, all of one size that leaves the
+// whole stack inside the area; a stack that would make them smaller than half the area starts
+// again at the top left.
+void mdiMain::cascade()
+{
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : loadedChildren())
+        if (!w->isMinimized())
+            windows.push_back(w);
+    if (windows.empty())
+        return;
+    // The active window comes last: in front, its whole title bar free.
+    QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    const auto at = std::find(windows.begin(), windows.end(), active);
+    if (at != windows.end())
+        std::rotate(at, at + 1, windows.end());
+    const QRect area = mdiArea_->viewport()->rect();
+    QStyle* st = windows.front()->style();
+    const int step = std::max(1, st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()) +
+                                     st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, windows.front()));
+    const int room = std::min(area.width(), area.height()) / 2;
+    const int stack = std::min(static_cast<int>(windows.size()), 1 + room / step);
+    const QSize size(area.width() - (stack - 1) * step, area.height() - (stack - 1) * step);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (w->isMaximized())
+            w->showNormal();
+        const int offset = static_cast<int>(i % static_cast<size_t>(stack)) * step;
+        w->setGeometry(QRect(QPoint(offset, offset), size));
+        w->raise();
+    }
+    if (at != windows.end())
+        mdiArea_->setActiveSubWindow(windows.back());
+}
+
 void mdiMain::arrangeIcons()
 {
     const QRect area = mdiArea_->viewport()->rect();
@@ -76,7 +112,7 @@ void mdiMain::mnuWindowArrange_Click(int Index)
 {
     checkIndex("mnuWindowArrange", Index, 4);
     switch (Index) {
-    case 0: mdiArea_->cascadeSubWindows(); break;
+    case 0: cascade(); break;
     case 1: tile(true); break;
     case 2: tile(false); break;
     case 3: break;
