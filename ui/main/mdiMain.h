@@ -185,6 +185,7 @@ private:
     void tile(bool stacked);
     void arrangeIcons();
     std::vector<QMdiSubWindow*> loadedChildren() const;
+    std::vector<QMdiSubWindow*> arrangedChildren() const;
     void updateClock();
     bool jobActive() const;
     // The solver text file while a job writes it.

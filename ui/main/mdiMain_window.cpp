@@ -36,12 +36,19 @@ std::vector<QMdiSubWindow*> mdiMain::loadedChildren() const
     return out;
 }
 
-void mdiMain::tile(bool stacked)
+// The windows that cascading and tiling place: the loaded ones that are not minimized.
+std::vector<QMdiSubWindow*> mdiMain::arrangedChildren() const
 {
-    std::vector<QMdiSubWindow*> windows;
+    std::vector<QMdiSubWindow*> out;
     for (QMdiSubWindow* w : loadedChildren())
         if (!w->isMinimized())
-            windows.push_back(w);
+            out.push_back(w);
+    return out;
+}
+
+void mdiMain::tile(bool stacked)
+{
+    std::vector<QMdiSubWindow*> windows = arrangedChildren();
     if (windows.empty())
         return;
     const QRect area = mdiArea_->viewport()->rect();
@@ -65,10 +72,7 @@ void mdiMain::tile(bool stacked)
 // again at the top left.
 void mdiMain::cascade()
 {
-    std::vector<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* w : loadedChildren())
-        if (!w->isMinimized())
-            windows.push_back(w);
+    std::vector<QMdiSubWindow*> windows = arrangedChildren();
     if (windows.empty())
         return;
     // The active window comes last: in front, its whole title bar free.
