@@ -504,6 +504,21 @@ TEST_F(Frame, TilesAndRestores)
     frame->mnuWindowAll_Click(0);
     for (QMdiSubWindow* w : children)
         EXPECT_TRUE(w->isMinimized());
+    // Icons along the bottom, the next row above once a row is full: all stay in the frame.
+    const QSize icon = children[0]->size();
+    const int perRow = area.width() / icon.width();
+    std::vector<int> more;
+    auto icons = children;
+    for (QMdiSubWindow* w : addChildren(*frame, perRow + 1 - 3, more)) {
+        w->showMinimized();
+        icons.push_back(w);
+    }
+    frame->mnuWindowArrange_Click(4);
+    for (int i = 0; i <= perRow; ++i) {
+        const QPoint at = i < perRow ? QPoint(icon.width() * i, area.height() - icon.height())
+                                     : QPoint(0, area.height() - 2 * icon.height());
+        EXPECT_EQ(icons[static_cast<size_t>(i)]->geometry().topLeft(), at) << i;
+    }
     frame->mnuWindowAll_Click(1);
     for (QMdiSubWindow* w : children)
         EXPECT_FALSE(w->isMinimized());

@@ -101,13 +101,18 @@ void mdiMain::cascade()
 
 void mdiMain::arrangeIcons()
 {
+    // Left to right along the bottom; a full row goes on in the row above.
     const QRect area = mdiArea_->viewport()->rect();
-    int x = 0;
+    int x = 0, bottom = area.height();
     for (QMdiSubWindow* w : loadedChildren()) {
         if (!w->isMinimized())
             continue;
         const QSize s = w->size();
-        w->move(x, area.height() - s.height());
+        if (x > 0 && x + s.width() > area.width()) {
+            x = 0;
+            bottom -= s.height();
+        }
+        w->move(x, bottom - s.height());
         x += s.width();
     }
 }
