@@ -353,6 +353,8 @@ void FlexGridView::init()
         if (b->parentWidget() == this && b->metaObject()->className() == QByteArray("QTableCornerButton")) {
             corner_ = b;
             corner_->installEventFilter(this);
+            // It paints its whole box, so the windows behind it need not repaint with it.
+            corner_->setAttribute(Qt::WA_OpaquePaintEvent);
         }
     }
 
