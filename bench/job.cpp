@@ -103,7 +103,10 @@ double windowJob()
     QCoreApplication::processEvents();
     const auto t0 = std::chrono::steady_clock::now();
     frame.mnuFileJob_Click(0);
-    QCoreApplication::processEvents(); // the last paint
+    // The last paint: views pass on their changes in one pass of the event loop, the window
+    // paints them in the next.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const double t = seconds(t0);
     frame.mnuWindowAll_Click(2);
     return t;
