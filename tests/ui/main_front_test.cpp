@@ -5,6 +5,7 @@
 #include "platform/core/error51.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST_F(Front, PanelsByKey)
     frame->processEvents();
     frame->waitForEvents();
     EXPECT_EQ(host.processEventsCalls(), before + 2);
+}
+
+TEST_F(Front, PanelsWrittenDuringARunShowAtTheNextEventTurn)
+{
+    load();
+    gJobState = JobRunning;
+    frame->setPanelText("Count", "7");
+    frame->setPanelText("Count", "8");
+    EXPECT_EQ(frame->panelText("Count"), "8"); // the engine reads back what it wrote
+    EXPECT_NE(frame->panel("Count")->text(), "8");
+    frame->setEventInterval(0);
+    frame->processEvents();
+    EXPECT_EQ(frame->panel("Count")->text(), "8");
+
+    frame->setPanelText("Status", "Waiting");
+    gJobState = JobEnded;
+    frame->fncUpdateCommands(); // a job that ends shows its last texts
+    EXPECT_EQ(frame->panel("Status")->text(), "Waiting");
+    frame->setPanelText("Mu", "1.0000E+00"); // no job: at once
+    EXPECT_EQ(frame->panel("Mu")->text(), "1.0000E+00");
+    gJobState = JobIdle;
 }
 
 } // namespace

@@ -442,6 +442,7 @@ void mdiMain::changeEvent(QEvent* event)
 
 void mdiMain::fncUpdateCommands()
 {
+    flushPanels(); // every change of the job state comes through here
     const int state = gJobState;
     if (state < JobIdle || state > JobEnded)
         tavo::raiseError51("job state " + std::to_string(state));
@@ -520,10 +521,39 @@ void mdiMain::fncUpdateCommands()
 
 void mdiMain::setPanelText(const std::string& key, const std::string& text)
 {
-    panel(key)->setText(toQString(text));
+    QLabel* label = panel(key);
+    if (gJobState != JobRunning) {
+        for (auto it = pendingPanels_.begin(); it != pendingPanels_.end(); ++it)
+            if (it->first == label) {
+                pendingPanels_.erase(it);
+                break;
+            }
+        label->setText(toQString(text));
+        return;
+    }
+    for (auto& [l, t] : pendingPanels_)
+        if (l == label) {
+            t = text;
+            return;
+        }
+    pendingPanels_.emplace_back(label, text);
 }
 
-std::string mdiMain::panelText(const std::string& key) const { return fromQString(panel(key)->text()); }
+void mdiMain::flushPanels()
+{
+    for (const auto& [label, text] : pendingPanels_)
+        label->setText(toQString(text));
+    pendingPanels_.clear();
+}
+
+std::string mdiMain::panelText(const std::string& key) const
+{
+    const QLabel* label = panel(key);
+    for (const auto& [l, t] : pendingPanels_)
+        if (l == label)
+            return t;
+    return fromQString(label->text());
+}
 
 void mdiMain::setPausedLook(bool paused)
 {
@@ -549,11 +579,22 @@ void mdiMain::processEvents()
             return;
         eventsProcessedNs_ = now;
     }
+    flushPanels();
     tavo::host().processEvents();
     checkSolverFile();
 }
 
-void mdiMain::waitForEvents() { tavo::host().waitForEvents(); }
+void mdiMain::showMessage(const std::string& text)
+{
+    flushPanels(); // the panels behind a closing message show the step it speaks of
+    Front::showMessage(text);
+}
+
+void mdiMain::waitForEvents()
+{
+    flushPanels();
+    tavo::host().waitForEvents();
+}
 
 tavo::FlexGrid& mdiMain::tableGrid(int slot) { return resultTableGrid(this, slot); }
 

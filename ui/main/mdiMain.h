@@ -155,6 +155,7 @@ public:
     void setStepBoxText(const std::string& text) override;
     void processEvents() override;
     void waitForEvents() override;
+    void showMessage(const std::string& text) override;
     tavo::FlexGrid& tableGrid(int slot) override;
     tavo::Chart& chart(int slot) override;
     bool isTableLoaded(int slot) const override;
@@ -199,6 +200,10 @@ private:
     QComboBox* combo1_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> buttons_;
     std::vector<std::pair<std::string, QLabel*>> panels_;
+    // Panel texts written while a job runs, shown at the next event turn: the run writes "Count"
+    // and "Mu" at every iteration, far more often than a screen can show them.
+    std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
+    void flushPanels();
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;
