@@ -11,6 +11,9 @@
 #include "ui/main/startup.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -30,12 +33,35 @@ public:
     }
 };
 
+// The program's icon: a beam section, concrete with two bars near its foot.
+QIcon sectionIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double u = size / 16.0;
+        p.setPen(QPen(QColor(70, 70, 70), u));
+        p.setBrush(QColor(190, 190, 185));
+        p.drawRect(QRectF(3.5 * u, 1.5 * u, 9 * u, 13 * u));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(160, 30, 30));
+        p.drawEllipse(QPointF(5.8 * u, 12 * u), 1.3 * u, 1.3 * u);
+        p.drawEllipse(QPointF(10.2 * u, 12 * u), 1.3 * u, 1.3 * u);
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
     app.setApplicationName(TAVO_APP_TITLE);
+    app.setWindowIcon(sectionIcon());
     tavo::setCommandArgs(argc, argv);
     tavo::QtHost qtHost;
     tavo::setHost(&qtHost);
