@@ -1,4 +1,5 @@
 #include "platform/core/profile.h"
+#include "platform/core/path.h"
 
 #include "platform/core/windir.h"
 
@@ -218,16 +219,6 @@ bool readWhole(const std::string& path, std::string& text, struct stat& st)
     }
     ::close(fd);
     return ok;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
 }
 
 // Change events of the folders that hold cached files. A stat per call costs more than the

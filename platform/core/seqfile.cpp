@@ -1,4 +1,5 @@
 #include "platform/core/seqfile.h"
+#include "platform/core/path.h"
 
 #include "platform/core/numtext.h"
 
@@ -33,12 +34,8 @@ void setError(std::string* error, const char* text)
 
 bool folderExists(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return true;
     struct stat st{};
-    const std::string dir = slash == 0 ? "/" : path.substr(0, slash);
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(folderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void openError(std::string* error, const std::string& path, int err)

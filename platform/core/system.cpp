@@ -1,4 +1,5 @@
 #include "platform/core/system.h"
+#include "platform/core/path.h"
 
 #include "platform/core/profile.h"
 
@@ -164,13 +165,7 @@ std::string programDirectory()
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)
         return ".";
-    std::string path(buf, static_cast<size_t>(n));
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    return folderOf(std::string(buf, static_cast<size_t>(n)));
 }
 
 void setCommandArgs(int argc, char** argv)

@@ -1,4 +1,5 @@
 #include "ui/main/project_file.h"
+#include "platform/core/path.h"
 
 #include "platform/core/profile.h"
 
@@ -110,21 +111,13 @@ std::string singleLine(const std::string& text)
     return out;
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Why the file cannot be written, as the system says it; "" when nothing is known against it.
 std::string writeObstacle(const std::string& path)
 {
     if (::access(path.c_str(), F_OK) == 0) {
         if (::access(path.c_str(), W_OK) != 0)
             return std::strerror(errno);
-    } else if (::access(folderOf(path).c_str(), W_OK) != 0) {
+    } else if (::access(tavo::folderOf(path).c_str(), W_OK) != 0) {
         return std::strerror(errno);
     }
     return "";
