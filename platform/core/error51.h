@@ -14,4 +14,11 @@ public:
 
 [[noreturn]] inline void raiseError51(const std::string& what) { throw Error51(what); }
 
+// An index of a control array or menu item array outside 0..last.
+inline void checkIndex(const char* what, int index, int last)
+{
+    if (index < 0 || index > last)
+        raiseError51(std::string(what) + " index " + std::to_string(index));
+}
+
 } // namespace tavo

@@ -1,5 +1,4 @@
-// Window and tool commands of the frame, the clipboard watch and the toolbar dispatch, and the
-// commands whose windows and dialogs come with their own parts of the program.
+// Window and tool commands of the frame, the clipboard watch and the toolbar dispatch.
 #include "ui/main/mdiMain.h"
 
 #include "engine/modMain/model.h"
@@ -16,16 +15,6 @@
 #include <QToolBar>
 
 #include <algorithm>
-
-namespace {
-
-void checkIndex(const char* what, int index, int last)
-{
-    if (index < 0 || index > last)
-        tavo::raiseError51(std::string(what) + " index " + std::to_string(index));
-}
-
-} // namespace
 
 std::vector<QMdiSubWindow*> mdiMain::loadedChildren() const
 {
@@ -119,7 +108,7 @@ void mdiMain::arrangeIcons()
 
 void mdiMain::mnuWindowArrange_Click(int Index)
 {
-    checkIndex("mnuWindowArrange", Index, 4);
+    tavo::checkIndex("mnuWindowArrange", Index, 4);
     switch (Index) {
     case 0: cascade(); break;
     case 1: tile(true); break;
@@ -131,7 +120,7 @@ void mdiMain::mnuWindowArrange_Click(int Index)
 
 void mdiMain::mnuWindowAll_Click(int Index)
 {
-    checkIndex("mnuWindowAll", Index, 2);
+    tavo::checkIndex("mnuWindowAll", Index, 2);
     if (Index == 2) {
         // Each child runs its own unload step (a grid stores its rows) as it closes.
         const size_t n = loadedChildren().size();
@@ -159,7 +148,7 @@ void mdiMain::mnuWindowAll_Click(int Index)
 
 void mdiMain::mnuToolBar_Click(int Index)
 {
-    checkIndex("mnuToolBar", Index, 1);
+    tavo::checkIndex("mnuToolBar", Index, 1);
     QAction* a = mnuToolBar[static_cast<size_t>(Index)];
     a->setChecked(!a->isChecked());
     if (Index == 0)
@@ -209,18 +198,3 @@ void mdiMain::Toolbar1_ButtonClick(const std::string& key)
     else if (key == "Option") mnuToolOption_Click();
     else tavo::raiseError51("toolbar button \"" + key + "\"");
 }
-
-// The commands below act through windows and dialogs that come with their own parts of the
-// program; until those are in place they check their index and do nothing.
-
-void mdiMain::mnuFilePrint_Click(int Index) { checkIndex("mnuFilePrint", Index, 2); }
-void mdiMain::mnuEditEdit_Click(int Index) { checkIndex("mnuEditEdit", Index, 4); }
-void mdiMain::mnuEditGrid_Click(int Index) { checkIndex("mnuEditGrid", Index, 2); }
-void mdiMain::mnuObjectSetting_Click(int Index) { checkIndex("mnuObjectSetting", Index, 4); }
-void mdiMain::mnuObjectSetDefault_Click() {}
-void mdiMain::mnuObjectChart_Click() {}
-void mdiMain::mnuObjectFigure_Click() {}
-void mdiMain::mnuObjectSectionParameter_Click() {}
-void mdiMain::mnuToolOption_Click() {}
-void mdiMain::mnuHelpHelp_Click(int Index) { checkIndex("mnuHelpHelp", Index, 1); }
-void mdiMain::mnuHelpAbout_Click() {}
