@@ -2,6 +2,7 @@
 #include "ui/main/mdiMain.h"
 
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
@@ -338,14 +339,14 @@ void mdiMain::MDIForm_Load()
     combo1_->clear();
     combo1_->addItem("Small");
     combo1_->addItem("Large");
-    std::string step = tavo::fncUtilGetProfileString("Option", "CurvatureUserRangeStep", "Small", ini);
+    std::string step = fncOptionText(Option::CurvatureUserRangeStep);
     if (step == "Large")
         step = "Small";
     setStepBoxText(step);
 
     mnuToolBar[1]->setChecked(profileInt("Tool", "StatusBar", 1) != 0);
     statusBar_->setVisible(mnuToolBar[1]->isChecked());
-    panel("Max. Iteration")->setText(QString::number(profileInt("Option", "ConvergenceMaxIteration", 1000)));
+    panel("Max. Iteration")->setText(QString::number(fncOptionInt(Option::ConvergenceMaxIteration)));
     mnuToolResize->setChecked(profileInt("Tool", "Resize", -1) != 0);
 
     fncNewProject();
@@ -398,7 +399,7 @@ void mdiMain::MDIForm_Unload()
     const std::string ini = settingsFile();
     tavo::fncControlSaveWindow(*this, ini);
     tavo::fncControlSaveRecentPaths(ini);
-    tavo::fncUtilWriteProfileString("Option", "CurvatureUserRangeStep", stepBoxText(), ini);
+    fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText());
     unloaded_ = true;
     timer1_->stop();
     clock_->stop();
