@@ -129,8 +129,23 @@ struct QtHost::Sound {
     }
     bool play(const std::string& path)
     {
+        // The gate first: a run asks at every step, and most requests end here.
         const long long now = steadyNs();
         if (!gate.admit(path, now))
+            return false;
+        // Marked as playing before the request: the end may be reported on another thread
+        // before ca_context_play_full returns. A missing file counts as a start, too.
+        const uint32_t id = ++nextId == 0 ? ++nextId : nextId;
+        gate.started(path, now, id);
+        const bool played = start(path, id);
+        if (!played)
+            gate.finished(id);
+        return played;
+    }
+    bool start(const std::string& path, uint32_t id)
+    {
+        const QFileInfo file(toQString(path));
+        if (!file.isFile() || !file.isReadable())
             return false;
         ca_context* c = context();
         if (!c)
@@ -139,14 +154,8 @@ struct QtHost::Sound {
         if (ca_proplist_create(&props) != CA_SUCCESS)
             return false;
         ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, path.c_str());
-        const uint32_t id = ++nextId == 0 ? ++nextId : nextId;
-        // Marked as playing before the request: the end may be reported on another thread
-        // before ca_context_play_full returns.
-        gate.started(path, now, id);
         const int result = ca_context_play_full(c, id, props, &Sound::finished, this);
         ca_proplist_destroy(props);
-        if (result != CA_SUCCESS)
-            gate.finished(id);
         return answer(result);
     }
 };
@@ -430,13 +439,8 @@ void QtHost::setClipboardImage(const QImage& image) { QGuiApplication::clipboard
 
 bool QtHost::playSound(const std::string& wavePath)
 {
-    if (wavePath.empty())
-        return false;
-    const QFileInfo file(toQString(wavePath));
-    if (!file.isFile() || !file.isReadable())
-        return false;
     // The request returns at once; the sound plays in the sound server.
-    return sound_->play(wavePath);
+    return !wavePath.empty() && sound_->play(wavePath);
 }
 
 void QtHost::beep() { QApplication::beep(); }

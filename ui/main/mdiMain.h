@@ -204,6 +204,7 @@ private:
     // and "Mu" at every iteration, far more often than a screen can show them.
     std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
     void flushPanels();
+    void processPendingEvents();
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;
@@ -215,6 +216,6 @@ private:
     std::string solverFile_;           // "" while no job has the solver text file open
     long long solverFileCheckedNs_ = 0; // steady clock of its last flush
     long long eventIntervalNs_ = 20'000'000;
-    long long eventsProcessedNs_ = 0;
-    bool jobPolled_ = false; // events were processed since the job started
+    long long eventsDueNs_ = 0; // steady clock of the next poll that processes events
+    bool jobPolled_ = false;    // events were processed since the job started
 };
