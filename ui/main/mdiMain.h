@@ -93,7 +93,8 @@ public:
     // One whole analysis, run by Start with the job state running.
     void fncRunJob();
     // The problems of the used objects that the run has no answer for, or "": the validator's
-    // findings, then the beam's spans, the tendons' Prestressing and the watch strains.
+    // findings, then the beam's spans, the tendons' Prestressing, the watch strains and the
+    // stress-strain files of the "File" laws.
     static std::string fncCheckJobObjects();
     // The curvature-step box's events.
     void Combo1_GotFocus();

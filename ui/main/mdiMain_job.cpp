@@ -13,6 +13,7 @@
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/numtext.h"
+#include "platform/core/path.h"
 #include "platform/core/profile.h"
 #include "platform/core/seqfile.h"
 #include "services/modControl/modControl.h"
@@ -162,6 +163,8 @@ std::string mdiMain::fncCheckJobObjects()
         problem = watchProblem<Bar>("Bar");
     if (problem.empty())
         problem = watchProblem<Tendon>("Tendon");
+    if (problem.empty())
+        problem = fncMainCheckFiles(gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
     return problem;
 }
 
@@ -238,6 +241,8 @@ void mdiMain::fncRunJob()
                                 tavo::mb::OKOnly | tavo::mb::Information, kTitle);
         return;
     }
+    // This job's version of each stress-strain file: read again if it changed since the last.
+    fncSSFileRefresh();
     // Values the run has no answer for stop the job before anything is opened or written.
     const std::string problem = fncCheckJobObjects();
     if (!problem.empty()) {
