@@ -80,6 +80,12 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     connect(clock_, &QTimer::timeout, this, [this] { updateClock(); });
 
     combo1_->installEventFilter(this);
+    // A text the user types or picks from the list (even the one shown) is the user's.
+    connect(combo1_, &QComboBox::editTextChanged, this, [this] {
+        if (!settingStep_)
+            stepSwitchedByRun_ = false;
+    });
+    connect(combo1_, &QComboBox::activated, this, [this] { stepSwitchedByRun_ = false; });
     jobProcedure_ = [this] { fncRunJob(); };
 
     setFront(this);
@@ -349,7 +355,7 @@ void mdiMain::MDIForm_Load()
     std::string step = fncOptionText(Option::CurvatureUserRangeStep);
     if (step == "Large")
         step = "Small";
-    setStepBoxText(step);
+    combo1_->setEditText(toQString(step));
 
     mnuToolBar[1]->setChecked(profileInt("Tool", "StatusBar", 1) != 0);
     statusBar_->setVisible(mnuToolBar[1]->isChecked());
@@ -573,7 +579,26 @@ bool mdiMain::pausedLook() const { return button("Pause")->isChecked(); }
 
 std::string mdiMain::stepBoxText() const { return fromQString(combo1_->currentText()); }
 
-void mdiMain::setStepBoxText(const std::string& text) { combo1_->setEditText(toQString(text)); }
+// The run's switch to large steps: undone when the next job starts, unless the user has
+// typed or chosen a text since.
+void mdiMain::setStepBoxText(const std::string& text)
+{
+    settingStep_ = true;
+    combo1_->setEditText(toQString(text));
+    settingStep_ = false;
+    stepSwitchedByRun_ = true;
+}
+
+void mdiMain::startStepBox()
+{
+    if (stepSwitchedByRun_) {
+        settingStep_ = true;
+        combo1_->setEditText(toQString(stepTextAtRun_));
+        settingStep_ = false;
+    }
+    stepSwitchedByRun_ = false;
+    stepTextAtRun_ = stepBoxText();
+}
 
 void mdiMain::processEvents()
 {

@@ -219,4 +219,9 @@ private:
     long long eventIntervalNs_ = 20'000'000;
     long long eventsDueNs_ = 0; // steady clock of the next poll that processes events
     bool jobPolled_ = false;    // events were processed since the job started
+    // The curvature-step box as the last job found it, and whether a run has switched it since.
+    void startStepBox();
+    std::string stepTextAtRun_;
+    bool stepSwitchedByRun_ = false;
+    bool settingStep_ = false;
 };

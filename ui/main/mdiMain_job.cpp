@@ -332,6 +332,7 @@ void mdiMain::mnuFileJob_Click(int Index)
                 QTimer::singleShot(0, this, [this] { close(); });
         };
         setPanelText("Status", "Start");
+        startStepBox();
         gJobState = JobRunning;
         jobPolled_ = false;
         fncUpdateCommands();
@@ -393,7 +394,7 @@ void mdiMain::Combo1_LostFocus()
     const std::string saved = fncOptionText(Option::CurvatureUserRangeStep);
     tavo::fncControlCheckNumeric(*combo1_, saved);
     if (stepBoxText() == "Large")
-        setStepBoxText("Small");
+        combo1_->setEditText("Small");
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)
