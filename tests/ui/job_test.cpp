@@ -108,9 +108,9 @@ TEST_F(JobTest, RefusedModelsOpenAndWriteNothing)
          "Insufficient beam/section objects."},
         {elasticProject({}, {{"Type", "Stone"}}),
          "Solid 2, Type: \"Stone\" is not a stress-strain law."},
-        {replacedIn(elasticProject(), "ShearSpan=2000", "ShearSpan=0"), "Beam 1, ShearSpan: 0 is not above 0."},
+        {replacedIn(elasticProject(), "ShearSpan=2000", "ShearSpan=0"), "Beam 1, ShearSpan: 0 is not a finite number above 0."},
         {replacedIn(elasticProject(), "HalfSpanFiberLength=500", "HalfSpanFiberLength=-2.5"),
-         "Beam 1, HalfSpanFiberLength: -2.5 is not above 0."},
+         "Beam 1, HalfSpanFiberLength: -2.5 is not a finite number above 0."},
         {elasticProject({}, {}, tendon + "post-tensioning\r\n"),
          "Tendon 1, Prestressing: \"post-tensioning\" is neither \"Pre-tensioning\" nor "
          "\"Post-tensioning\"."},
@@ -200,7 +200,7 @@ TEST_F(JobTest, SolverTextFileOverwriteQuestionAndFailures)
     fs::remove(winDir.file("p.inp.txt"));
     fs::create_symlink("/dev/full", winDir.file("p.inp.txt"));
     host.expectMessage("already exists.", tavo::mb::Yes);
-    host.expectMessage("Can't write \"" + path + ".txt\": Device I/O error.", tavo::mb::OK,
+    host.expectMessage("Can't write \"" + path + ".txt\": No space left on device.", tavo::mb::OK,
                        tavo::TestHost::Match::Exact);
     frame->mnuFileJob_Click(0);
     EXPECT_TRUE(childCaptions().empty());
@@ -256,7 +256,7 @@ TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
             waited = true;
         }
     });
-    host.expectMessage("Can't write \"" + path + ".txt\": Device I/O error.", tavo::mb::OK,
+    host.expectMessage("Can't write \"" + path + ".txt\": File too large.", tavo::mb::OK,
                        tavo::TestHost::Match::Exact);
     frame->mnuFileJob_Click(0);
     limit.reset();

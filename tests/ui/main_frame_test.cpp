@@ -190,13 +190,13 @@ TEST_F(Frame, ClosingAsksWhileUnsaved)
 TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
 {
     const std::string ini = fncMainSettingsFile();
-    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "15000"}, {"Height", "9000"}};
+    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "9000"}, {"Height", "6000"}};
     for (const auto& kv : place)
         tavo::WritePrivateProfileStringA("mdiMain", kv[0], kv[1], ini.c_str());
     tavo::WritePrivateProfileStringA("Tool", "Resize", "0", ini.c_str());
     load();
     const QSize stored = frame->size();
-    EXPECT_EQ(stored, QSize(1000, 600));
+    EXPECT_EQ(stored, QSize(600, 400));
     frame->resize(stored.width() + 100, stored.height() + 50);
     EXPECT_EQ(frame->size(), stored);
     frame->mnuToolResize_Click(); // resizing allowed again
@@ -350,7 +350,7 @@ TEST_F(Frame, RecentPathReopensItsFile)
 {
     load();
     const std::string a = project("a.inp", kSmallProject);
-    const std::string b = project("b.inp", "[Solids]\r\nAll=1\r\n");
+    const std::string b = project("b.inp", "[Solids]\r\nAll=1\r\n[Solid0]\r\n");
     ASSERT_TRUE(frame->fncReadInputFile(a));
     ASSERT_TRUE(frame->fncReadInputFile(b));
     // Newest first: the item above a's shows b.

@@ -182,7 +182,7 @@ TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
         {"[Bars]\r\nAll=1\r\n[Bar0]\r\nUse=4294967297\r\n", "section [Bar0], key \"Use\""},
         {"[Beams]\r\nAll=1\r\n[Beam0]\r\nHalfSpanFiberNumber=-32769\r\n", "section [Beam0], key \"HalfSpanFiberNumber\""},
         // a good first kind does not reach the model before a later one fails
-        {"[Beams]\r\nAll=1\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",
+        {"[Beams]\r\nAll=1\r\n[Beam0]\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",
          "section [AxialForce0], key \"Force\""},
     };
     load();
