@@ -234,7 +234,9 @@ bool seqFlush(int number, std::string* error)
     errno = 0;
     if (std::fflush(f->out) == 0 && !std::ferror(f->out))
         return true;
-    writeError(error, errno ? errno : f->writeErrno);
+    if (f->writeErrno == 0)
+        f->writeErrno = errno;
+    writeError(error, f->writeErrno);
     return false;
 }
 

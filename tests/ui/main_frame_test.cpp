@@ -190,13 +190,13 @@ TEST_F(Frame, ClosingAsksWhileUnsaved)
 TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
 {
     const std::string ini = fncMainSettingsFile();
-    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "9000"}, {"Height", "6000"}};
+    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "11250"}, {"Height", "6000"}};
     for (const auto& kv : place)
         tavo::WritePrivateProfileStringA("mdiMain", kv[0], kv[1], ini.c_str());
     tavo::WritePrivateProfileStringA("Tool", "Resize", "0", ini.c_str());
     load();
     const QSize stored = frame->size();
-    EXPECT_EQ(stored, QSize(600, 400));
+    EXPECT_EQ(stored, QSize(750, 400));
     frame->resize(stored.width() + 100, stored.height() + 50);
     EXPECT_EQ(frame->size(), stored);
     frame->mnuToolResize_Click(); // resizing allowed again
