@@ -63,6 +63,7 @@ struct Section {
 struct File {
     bool unreadable = false; // exists but could not be read: never overwritten
     std::string problem;     // why it is unreadable, for the reader's message
+    bool bom = false;        // began with a UTF-8 byte-order mark, which a rewrite keeps
     bool onDisk = false;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -143,7 +144,8 @@ void parseLine(File& f, std::string line)
 // byte-order mark is no part of the first line.
 void parseText(File& f, const std::string& text)
 {
-    size_t start = hasUtf8Bom(text) ? 3 : 0;
+    f.bom = hasUtf8Bom(text);
+    size_t start = f.bom ? 3 : 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
@@ -169,7 +171,9 @@ std::string serialize(const File& f)
             total += e.line.size() + 2;
     }
     std::string out;
-    out.reserve(total);
+    out.reserve(total + 3);
+    if (f.bom)
+        out += "\xEF\xBB\xBF";
     auto put = [&out](const std::string& l) {
         out += l;
         out += "\r\n";

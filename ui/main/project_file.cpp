@@ -161,6 +161,8 @@ bool writeKind(const std::string& path)
 
 bool readProjectTables(const std::string& path, ProjectTables& tables, std::string& failure)
 {
+    // One look at the file for the whole read: every key comes from the same version of it.
+    tavo::ProfileSnapshot snapshot;
     failure = tavo::profileReadProblem(path.c_str());
     if (!failure.empty())
         return false;

@@ -481,10 +481,10 @@ TEST_F(Profile, DamagedProfileFiles)
             EXPECT_EQ(winDir.read(c.name), c.bytes);
         }
     }
-    // A BOM is no part of the first section's name, and a rewrite keeps no stray mark before it.
+    // A BOM is no part of the first section's name; a rewrite keeps it where it was.
     const std::string bom = winDir.file("bom");
     ASSERT_NE(WritePrivateProfileStringA("s", "k", "3", bom.c_str()), 0);
-    EXPECT_EQ(winDir.read("bom"), "[S]\r\nk=3\r\n");
+    EXPECT_EQ(winDir.read("bom"), "\xEF\xBB\xBF[S]\r\nk=3\r\n");
 }
 
 // A FIFO or a device as a profile file: refused before it is opened, so nothing blocks and
