@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -185,6 +187,28 @@ TEST_F(Frame, ClosingAsksWhileUnsaved)
     EXPECT_EQ(settingsText("mdiMain", "State"), "0");
     EXPECT_NE(settingsText("mdiMain", "Width"), "<missing>");
     EXPECT_EQ(settingsText("RecentPath", "0"), "");
+}
+
+// A settings file in UTF-16 or a FIFO in its place: the start says so and goes on with the
+// defaults; nothing blocks and the file is left as it is.
+TEST_F(Frame, UnreadableSettingsFileIsReportedAtTheStart)
+{
+    const std::string ini = winDir.file(fncMainSettingsFile());
+    const std::string utf16("\xFF\xFE[\0T\0o\0o\0l\0]\0", 14);
+    winDir.write(fncMainSettingsFile(), utf16);
+    host.expectMessage("The settings file " + ini + " is not read: it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text). Tavo starts with its default settings and leaves the file as it is.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    load();
+    EXPECT_TRUE(frame->mnuToolBar[0]->isChecked());
+    frame.reset();
+    EXPECT_EQ(winDir.read(fncMainSettingsFile()), utf16);
+
+    std::filesystem::remove(ini);
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    host.expectMessage("is not read: it is not a regular file.");
+    load();
+    frame.reset();
+    EXPECT_TRUE(std::filesystem::is_fifo(ini));
 }
 
 TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
