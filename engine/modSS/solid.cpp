@@ -8,6 +8,7 @@
 #include "platform/core/numtext.h"
 #include "tavo_version.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -36,10 +37,16 @@ uint64_t bitsOf(double x) {
     return b;
 }
 
+// Every strength met, and a small direct-mapped table in front of it that the calls of a
+// section evaluation hit without a hash-map lookup.
 struct MugurumaCache {
+    struct Slot {
+        uint64_t bits = 0;
+        bool used = false;
+        Muguruma m;
+    };
+    std::array<Slot, 16> slots;
     std::unordered_map<uint64_t, Muguruma> byStrength;
-    uint64_t lastBits = 0;
-    const Muguruma* last = nullptr;
 };
 MugurumaCache gMuguruma;
 // A model has few distinct strengths; a plot or a fuzzer with endless new ones starts afresh.
@@ -67,15 +74,15 @@ Muguruma mugurumaConstants(double fc) {
 const Muguruma& mugurumaFor(double fc) {
     MugurumaCache& c = gMuguruma;
     const uint64_t bits = bitsOf(fc);
-    if (c.last && c.lastBits == bits) return *c.last;
+    MugurumaCache::Slot& slot = c.slots[(bits ^ (bits >> 17) ^ (bits >> 40)) & 15];
+    if (slot.used && slot.bits == bits) return slot.m;
     auto it = c.byStrength.find(bits);
     if (it == c.byStrength.end()) {
         if (c.byStrength.size() >= kMugurumaCacheLimit) c.byStrength.clear();
         it = c.byStrength.emplace(bits, mugurumaConstants(fc)).first;
     }
-    c.lastBits = bits;
-    c.last = &it->second;
-    return it->second;
+    slot = {bits, true, it->second};
+    return slot.m;
 }
 
 // The confinement questions. Returns false when the user cancelled.
