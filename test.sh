@@ -26,8 +26,19 @@ if [ "${TAVO_SKIP_FUZZ:-0}" != "1" ]; then
   cmake --build build-fuzz -j"$jobs"
   for f in build-fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
-    echo "== $(basename "$f")"
-    "$f" -max_total_time="${TAVO_FUZZ_SECONDS:-15}" -print_final_stats=0 2>&1 | tail -n 2 || status=1
+    name=$(basename "$f")
+    # Inputs as long as the files each parser meets; a whole project is the longest.
+    case "$name" in
+      fuzz_project) max_len=32768 ;;
+      fuzz_numtext) max_len=64 ;;
+      *) max_len=4096 ;;
+    esac
+    # New inputs go to a scratch folder; the committed seeds stay as they are.
+    found=$(mktemp -d)
+    echo "== $name"
+    "$f" -max_total_time="${TAVO_FUZZ_SECONDS:-15}" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=0 "$found" "tests/fuzz/corpus/$name" 2>&1 | tail -n 2 || status=1
+    rm -rf "$found"
   done
 fi
 # The test summary comes last, where CI reads it.

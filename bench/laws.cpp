@@ -83,7 +83,7 @@ void BM_SolidJSCE(benchmark::State& s) { run(s, solid("JSCE (Design)"), fncSSSol
 void BM_SolidEFunction(benchmark::State& s) { run(s, solid("e Function (Plane)"), fncSSSolid, -0.0002, 0.012); }
 void BM_SolidMuguruma(benchmark::State& s) { run(s, solid("Muguruma (Plane)"), fncSSSolid, -0.0002, 0.012); }
 
-// Solids of two strengths, alternating: the area sum is recomputed on every call.
+// Solids of two strengths, alternating: each strength keeps its own constants.
 void BM_SolidMugurumaAlternating(benchmark::State& state) {
     Solid a = solid("Muguruma (Plane)");
     Solid b = a;

@@ -34,6 +34,9 @@ public:
     // The message channel's box: information icon, OK only, the application title as caption.
     // The default goes to the host.
     virtual void showMessage(const std::string& text);
+    // Puts what the run wrote to its files on disk, at a pause and before the run's last
+    // message. False when that failed: the front has reported it and ended the job.
+    virtual bool flushOutput() { return true; }
 
     // Window slots. Using an empty slot creates its window: the front sets gFormIndex to the slot
     // first and then loads the window, which sets itself up by its kind from the used copies.

@@ -39,11 +39,19 @@ void fncMainMessage(const std::string& text) {
 }
 
 bool fncMainJobContinue() {
+    bool flushed = false;
     for (;;) {
         switch (gJobState) {
         case JobRunning: return true;
         case JobEnded: return false;
-        case JobPaused: front().waitForEvents(); break;
+        case JobPaused:
+            // The rows so far reach the disk while the user looks at a paused run.
+            if (!flushed) {
+                flushed = true;
+                if (!front().flushOutput()) break;
+            }
+            front().waitForEvents();
+            break;
         default: tavo::raiseError51("job state " + std::to_string(gJobState));
         }
     }

@@ -289,7 +289,9 @@ private:
                         kRoundingNoise * Mabs_);
     }
     static constexpr double kRoundingNoise = 1e-12;
-    void fail(const char* message) { fncMainMessage(message); }
+    void fail(const char* message) { closingMessage(message, false); }
+    bool closingMessage(const char* message, bool success);
+    bool stepIsFinite(double load, int n) const;
 
     const SectionParameter& secP_;
     const SectionParameter& secA_;
@@ -668,7 +670,7 @@ bool AnalysisRun::loading() {
         if (o != Outcome::Converged) return false;
 
         if (C_ < 1e-6 && s > 0) {
-            fncMainMessage("Loading causes compression force = tension force = 0.");
+            fail("Loading causes compression force = tension force = 0.");
             return false;
         }
         if (opt_.MessagesBeepConvergence) front().playSound(opt_.MessagesBeepConvergenceSound);
@@ -696,18 +698,34 @@ bool AnalysisRun::loading() {
                 front().setStepBoxText("Large");
             }
         }
-        if (!(next < opt_.CurvatureLargeRangeTo)) {
-            fncMainMessage("Loading end.");
-            return true;
-        }
+        if (!(next < opt_.CurvatureLargeRangeTo)) return closingMessage("Loading end.", true);
         if (s >= kLoadingStepLimit) {
-            fncMainMessage("Loading step limit reached.");
+            fail("Loading step limit reached.");
             return false;
         }
         if (!fncMainJobContinue()) return false;
         front().setPanelText("Status", "Loading");
         front().processEvents();
     }
+}
+
+// The run's last message follows what it wrote reaching the disk, so a failed write is
+// reported first, and a run whose rows did not all reach the disk does not end as a success.
+bool AnalysisRun::closingMessage(const char* message, bool success) {
+    const bool written = front().flushOutput();
+    if (written || !success) fncMainMessage(message);
+    return success && written;
+}
+
+// Extreme but finite geometry (a tiny shear span, huge fibres) can still overflow a step's
+// load, fibre values or displacements; none of them may reach a table, chart or file.
+bool AnalysisRun::stepIsFinite(double load, int n) const {
+    if (!std::isfinite(load)) return false;
+    for (const double d : deflection_.displacement)
+        if (!std::isfinite(d)) return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(fibers_[i].Moment) || !std::isfinite(fibers_[i].Curvature)) return false;
+    return true;
 }
 
 // Everything a converged step writes; false when the user ended the job at a watch pause.
@@ -729,6 +747,10 @@ bool AnalysisRun::writeStep(int32_t s) {
     }
     fncMainSpanDeflection(fiberPhi_, n, beam_.Span, len, deflection_);
     const double midSpan = deflection_.displacement[0];
+    if (!stepIsFinite(load, n)) {
+        fail("Loading gives a load or displacement that is not a finite number.");
+        return false;
+    }
 
     // The panel's number is kept as written, so it is not read back from its text every step;
     // a moment that cannot change the four-decimal text is not formatted either.

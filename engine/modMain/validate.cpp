@@ -3,8 +3,10 @@
 #include "engine/modMain/model.h"
 #include "engine/modSS/modSS.h"
 #include "platform/core/numtext.h"
+#include "platform/core/textcode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -20,7 +22,12 @@ std::string undefinedLaw(const char* kind, int row, const char* field, const cha
 }
 
 std::string unknownLaw(const char* kind, int row, const std::string& type) {
-    return problem(kind, row, "Type", "\"" + type + "\" is not a stress-strain law.");
+    return problem(kind, row, "Type", "\"" + tavo::visibleText(type) + "\" is not a stress-strain law.");
+}
+
+std::string notFinite(int row, const char* field, double value, const char* bound) {
+    return problem("Beam", row, field,
+                   tavo::formatGeneral(value) + " is not a finite number " + bound + ".");
 }
 
 bool isAny(const std::string& t, std::initializer_list<const char*> names) {
@@ -42,10 +49,12 @@ std::string fncMainCheckSolid(const Solid& s, int row) {
         if (s.UltimateStress < 0)
             return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
                                 "a negative ultimate stress");
-        if (!(e0 + 0.00001 > e0))
-            return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
-                                "an ultimate stress of " + tavo::formatGeneral(s.UltimateStress) +
-                                    " (its area sum never ends)");
+        // The recipe sums its area in steps of 1E-05 up to e0: past a million steps a run hangs.
+        if (!(fncSSMugurumaTrapezoids(s.UltimateStress) <= kSSMugurumaMaxTrapezoids))
+            return problem(kind, row, "UltimateStress",
+                           "the law \"Muguruma (Plane)\" cannot take an ultimate stress of " +
+                               tavo::formatGeneral(s.UltimateStress) +
+                               ": its area sum would need more than 1000000 trapezoids.");
         if (e0 + eu == 0)
             return undefinedLaw(kind, row, "UltimateStress", "Muguruma (Plane)",
                                 "an ultimate stress of " + tavo::formatGeneral(s.UltimateStress));
@@ -103,6 +112,20 @@ std::string fncMainCheckTendon(const Tendon& p, int row) {
             return undefinedLaw(kind, row, "ElasticModulus", "JSCE (Design)",
                                 "an elastic modulus of 0");
     }
+    return {};
+}
+
+std::string fncMainCheckBeam(const Beam& b, int row) {
+    auto aboveZero = [](double v) { return std::isfinite(v) && v > 0; };
+    if (!aboveZero(b.Span)) return notFinite(row, "Span", b.Span, "above 0");
+    if (!(std::isfinite(b.FlexuralSpan) && b.FlexuralSpan >= 0))
+        return notFinite(row, "FlexuralSpan", b.FlexuralSpan, "at or above 0");
+    if (!aboveZero(b.ShearSpan)) return notFinite(row, "ShearSpan", b.ShearSpan, "above 0");
+    if (b.HalfSpanFiberNumber < 1)
+        return problem("Beam", row, "HalfSpanFiberNumber",
+                       std::to_string(b.HalfSpanFiberNumber) + " is below 1.");
+    if (!aboveZero(b.HalfSpanFiberLength))
+        return notFinite(row, "HalfSpanFiberLength", b.HalfSpanFiberLength, "above 0");
     return {};
 }
 

@@ -9,6 +9,9 @@
 std::string fncMainCheckSolid(const Solid& solid, int row);
 std::string fncMainCheckBar(const Bar& bar, int row);
 std::string fncMainCheckTendon(const Tendon& tendon, int row);
+// The beam's geometry: Span, ShearSpan and HalfSpanFiberLength finite and above 0, FlexuralSpan
+// finite and not negative, HalfSpanFiberNumber at least 1.
+std::string fncMainCheckBeam(const Beam& beam, int row);
 
 // The records of the model whose Use is 1 (those that become the used copies), solids, bars,
 // then tendons, and then the used solids' total area. The first problem found, or "".

@@ -27,6 +27,11 @@ double fncSSTendonSteel(const double& strain, const Tendon& tendon);
 double fncSSSolidJSCE(const double& strain, const Solid& solid);
 double fncSSSolidEFunction(const double& strain, const Solid& solid);
 double fncSSSolidMuguruma(const double& strain, const Solid& solid);
+// About how many trapezoids the area sum of "Muguruma (Plane)" takes for a strength (ε0 / h);
+// NaN or infinity for a strength that is no number. Above the limit the law is not evaluated
+// (its stresses are NaN) and the job's check refuses the solid.
+double fncSSMugurumaTrapezoids(double ultimateStress);
+constexpr double kSSMugurumaMaxTrapezoids = 1e6;
 // Asks the confinement questions once per program run (through the host). Cancel ends the job:
 // gJobState becomes JobEnded, the result is 0 and nothing is kept, so the next run asks again.
 double fncSSSolidRestoration(const double& strain, const Solid& solid);

@@ -8,9 +8,12 @@
 #include "platform/core/numtext.h"
 #include "tavo_version.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 SSConfinementState SSConfinement;
 bool gSSConfinementCancelled = false;
@@ -22,20 +25,35 @@ inline double toKgf(double v) { return v / 9.8 * 100; }
 inline double toNmm(double s) { return s * 9.8 / 100; }
 
 // Constants of "Muguruma (Plane)" for one strength; they, the area sum included, depend on
-// nothing else, so the last set is kept and reused while the strength is bit-for-bit the same.
+// nothing else. They are kept per strength (bit for bit), so solids of different strengths do
+// not recompute them at every call.
 struct Muguruma {
-    double fcBits = 0; // the strength they belong to
-    bool valid = false;
     double Fc = 0, Ec = 0, e0 = 0, eu = 0, a = 0, Sd = 0;
 };
-Muguruma gMuguruma;
 
-bool sameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+uint64_t bitsOf(double x) {
+    uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
 
-const Muguruma& mugurumaFor(double fc) {
-    if (gMuguruma.valid && sameBits(gMuguruma.fcBits, fc)) return gMuguruma;
+// Every strength met, and a small direct-mapped table in front of it that the calls of a
+// section evaluation hit without a hash-map lookup.
+struct MugurumaCache {
+    struct Slot {
+        uint64_t bits = 0;
+        bool used = false;
+        Muguruma m;
+    };
+    std::array<Slot, 16> slots;
+    std::unordered_map<uint64_t, Muguruma> byStrength;
+};
+MugurumaCache gMuguruma;
+// A model has few distinct strengths; a plot or a fuzzer with endless new ones starts afresh.
+constexpr std::size_t kMugurumaCacheLimit = 4096;
+
+Muguruma mugurumaConstants(double fc) {
     Muguruma m;
-    m.fcBits = fc;
     m.Fc = toKgf(fc);
     m.Ec = 231000 * std::sqrt(m.Fc / 200);
     m.e0 = (m.Fc / 1000 + 1) * 0.0013;
@@ -45,14 +63,26 @@ const Muguruma& mugurumaFor(double fc) {
     // Trapezoids of width h; the strain advances by repeated addition, as the sum was defined.
     const double h = 0.00001;
     double A = 0;
-    // Where adding h no longer moves the strain below e0, the sum would never end.
-    if (!(m.e0 + h > m.e0)) A = std::numeric_limits<double>::quiet_NaN();
+    // A strength the job's check refuses: the sum would take too long or never end.
+    if (!(fncSSMugurumaTrapezoids(fc) <= kSSMugurumaMaxTrapezoids)) A = std::numeric_limits<double>::quiet_NaN();
     else
         for (double e = 0.00001; e <= m.e0; e = e + h) A = (s(e - h) + s(e)) * h / 2 + A;
     m.Sd = 2 * (A - m.e0 * m.Fc) / (m.e0 + m.eu) + m.Fc;
-    m.valid = true;
-    gMuguruma = m;
-    return gMuguruma;
+    return m;
+}
+
+const Muguruma& mugurumaFor(double fc) {
+    MugurumaCache& c = gMuguruma;
+    const uint64_t bits = bitsOf(fc);
+    MugurumaCache::Slot& slot = c.slots[(bits ^ (bits >> 17) ^ (bits >> 40)) & 15];
+    if (slot.used && slot.bits == bits) return slot.m;
+    auto it = c.byStrength.find(bits);
+    if (it == c.byStrength.end()) {
+        if (c.byStrength.size() >= kMugurumaCacheLimit) c.byStrength.clear();
+        it = c.byStrength.emplace(bits, mugurumaConstants(fc)).first;
+    }
+    slot = {bits, true, it->second};
+    return slot.m;
 }
 
 // The confinement questions. Returns false when the user cancelled.
@@ -99,6 +129,12 @@ bool askConfinement(const Solid& solid) {
 }
 
 } // namespace
+
+double fncSSMugurumaTrapezoids(double ultimateStress) {
+    const double Fc = toKgf(ultimateStress);
+    const double e0 = (Fc / 1000 + 1) * 0.0013;
+    return e0 / 0.00001;
+}
 
 double fncSSSolidJSCE(const double& strain, const Solid& solid) {
     const double e = strain;

@@ -9,12 +9,17 @@
 #include "platform/core/path.h"
 #include "platform/core/system.h"
 #include "platform/core/numtext.h"
+#include "platform/core/textcode.h"
 #include "tavo_version.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 SSFileCache gSSBarFile;
 SSFileCache gSSTendonFile;
@@ -25,6 +30,7 @@ namespace {
 struct DiskState {
     bool exists = false;
     bool folder = false;
+    bool regular = false;
     long long size = 0;
     long long modifiedNs = 0;
 };
@@ -32,7 +38,7 @@ struct DiskState {
 DiskState diskState(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
-    return {true, S_ISDIR(st.st_mode), static_cast<long long>(st.st_size),
+    return {true, S_ISDIR(st.st_mode), S_ISREG(st.st_mode), static_cast<long long>(st.st_size),
             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
@@ -68,30 +74,35 @@ namespace {
 std::string projectFolder() { return gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile); }
 
 // Free-format numbers: blanks and line ends are skipped before a number, which ends at a blank,
-// a comma or a line end; one comma after it (blanks around it allowed) is its separator.
+// a comma or a line end; one comma after it (blanks around it allowed) is its separator. The
+// file is read piece by piece, so a reader that stops early never holds the rest of it.
 class NumberInput {
 public:
-    explicit NumberInput(std::string text) : text_(std::move(text)) {}
+    explicit NumberInput(std::FILE* in) : in_(in) {}
 
     bool atEnd() {
         skipBlanks();
-        return pos_ >= text_.size();
+        return !more();
     }
 
     // False with an error text when the input ended or the field is not a number.
     bool next(double& value, std::string& error) {
         skipBlanks();
-        if (pos_ >= text_.size()) {
-            error = "Input past end of file";
+        if (!more()) {
+            error = readError_ ? "Device I/O error" : "Input past end of file";
             return false;
         }
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != ',') ++pos_;
-        const std::string_view field(text_.data() + start, pos_ - start);
+        std::string field;
+        bool tooLong = false;
+        while (more() && !isBlank(peek()) && peek() != ',') {
+            if (field.size() < kLongestField) field += peek();
+            else tooLong = true;
+            ++pos_;
+        }
         // Trailing blanks on the line, then one separating comma.
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-        auto v = tavo::parseNumber(field);
+        while (more() && (peek() == ' ' || peek() == '\t')) ++pos_;
+        if (more() && peek() == ',') ++pos_;
+        auto v = tooLong ? std::nullopt : tavo::parseNumber(field);
         if (!v) {
             error = "Type mismatch";
             return false;
@@ -100,45 +111,101 @@ public:
         return true;
     }
 
-private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    void skipBlanks() {
-        while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    // The first bytes, for the byte-order mark; a UTF-8 mark is then passed over.
+    std::string_view start() {
+        more(4);
+        return std::string_view(buf_).substr(pos_, 4);
     }
-    std::string text_;
+    void skip(std::size_t n) { pos_ += n; }
+
+    bool failed() const { return readError_; }
+
+private:
+    static constexpr std::size_t kLongestField = 1024; // no number is longer
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    char peek() const { return buf_[pos_]; }
+    // True when at least `n` bytes are buffered, reading more as needed (short at the end).
+    bool more(std::size_t n = 1) {
+        while (buf_.size() - pos_ < n && !eof_) {
+            buf_.erase(0, pos_);
+            pos_ = 0;
+            char chunk[65536];
+            const std::size_t got = std::fread(chunk, 1, sizeof chunk, in_);
+            buf_.append(chunk, got);
+            if (got < sizeof chunk) {
+                eof_ = true;
+                readError_ = std::ferror(in_) != 0;
+            }
+        }
+        return buf_.size() - pos_ >= n;
+    }
+    void skipBlanks() {
+        while (more() && isBlank(peek())) ++pos_;
+    }
+    std::FILE* in_;
+    std::string buf_;
     std::size_t pos_ = 0;
+    bool eof_ = false;
+    bool readError_ = false;
 };
 
-// Reads the points; returns false with the runtime's error text. The points read before an
-// error stay in the cache.
+// Opens a regular file for reading without blocking on a FIFO that took its place.
+std::FILE* openRegular(const std::string& path, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!in) {
+        if (fd >= 0) ::close(fd);
+        error = "Permission denied";
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(in);
+        error = "\"" + path + "\" is not a regular file";
+        return nullptr;
+    }
+    return in;
+}
+
+// Reads the points, at most 32767 pairs; returns false with the runtime's error text. The
+// points read before an error stay in the cache.
 bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     const DiskState d = diskState(path);
     if (!d.exists || d.folder) {
         error = d.folder ? "Path/File access error" : "File not found";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Permission denied";
+    if (!d.regular) {
+        error = "\"" + path + "\" is not a regular file";
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "Device I/O error";
+    std::FILE* in = openRegular(path, error);
+    if (!in) return false;
+    struct Closer {
+        std::FILE* f;
+        ~Closer() { std::fclose(f); }
+    } closer{in};
+    NumberInput input(in);
+    const std::string_view head = input.start();
+    if (tavo::looksUtf16(head)) {
+        error = "\"" + path + "\" is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
         return false;
     }
-    in.close();
-    NumberInput input(std::move(text));
+    if (tavo::hasUtf8Bom(head)) input.skip(3);
     while (!input.atEnd()) {
-        double stress = 0, strain = 0;
-        if (!input.next(stress, error) || !input.next(strain, error)) return false;
         if (c.Count == 32767) {
             error = "Overflow";
             return false;
         }
+        double stress = 0, strain = 0;
+        if (!input.next(stress, error) || !input.next(strain, error)) return false;
         c.Stress.push_back(stress);
         c.Strain.push_back(strain);
         c.Count = int16_t(c.Count + 1);
+    }
+    if (input.failed()) {
+        error = "Device I/O error";
+        return false;
     }
     return true;
 }

@@ -159,6 +159,11 @@ void RecordingFront::playSound(const std::string& wavePath) {
     if (recordHistory) sounds.push_back(wavePath);
 }
 
+bool RecordingFront::flushOutput() {
+    flushesAfterMessages.push_back(messages.size());
+    return onFlush ? onFlush() : true;
+}
+
 void RecordingFront::showMessage(const std::string& text) { messages.push_back(text); }
 
 tavo::FlexGrid& RecordingFront::tableGrid(int slot) {

@@ -51,6 +51,10 @@ public:
     void waitForEvents() override;
     void playSound(const std::string& wavePath) override;
     void showMessage(const std::string& text) override;
+    // Records how many messages preceded each flush; answers with onFlush (true without one).
+    bool flushOutput() override;
+    std::function<bool()> onFlush;
+    std::vector<std::size_t> flushesAfterMessages;
     tavo::FlexGrid& tableGrid(int slot) override;
     tavo::Chart& chart(int slot) override;
     bool isTableLoaded(int slot) const override;

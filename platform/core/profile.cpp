@@ -1,6 +1,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/path.h"
 
+#include "platform/core/textcode.h"
 #include "platform/core/windir.h"
 
 #include <algorithm>
@@ -61,6 +62,8 @@ struct Section {
 
 struct File {
     bool unreadable = false; // exists but could not be read: never overwritten
+    std::string problem;     // why it is unreadable, for the reader's message
+    bool bom = false;        // began with a UTF-8 byte-order mark, which a rewrite keeps
     bool onDisk = false;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -137,10 +140,12 @@ void parseLine(File& f, std::string line)
         addEntry(f.sections.back(), parseEntry(std::move(line)));
 }
 
-// Lines end with CR LF, LF or a lone CR; a last line without an ending still counts.
+// Lines end with CR LF, LF or a lone CR; a last line without an ending still counts. A UTF-8
+// byte-order mark is no part of the first line.
 void parseText(File& f, const std::string& text)
 {
-    size_t start = 0;
+    f.bom = hasUtf8Bom(text);
+    size_t start = f.bom ? 3 : 0;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
@@ -166,7 +171,9 @@ std::string serialize(const File& f)
             total += e.line.size() + 2;
     }
     std::string out;
-    out.reserve(total);
+    out.reserve(total + 3);
+    if (f.bom)
+        out += "\xEF\xBB\xBF";
     auto put = [&out](const std::string& l) {
         out += l;
         out += "\r\n";
@@ -180,6 +187,10 @@ std::string serialize(const File& f)
     }
     return out;
 }
+
+// A FIFO or a device would block the open or never end; only regular files are read.
+constexpr const char* kNotRegular = "it is not a regular file";
+constexpr const char* kUtf16 = "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
 
 bool sameStamp(const File& f, const struct stat& st)
 {
@@ -196,11 +207,15 @@ void setStamp(File& f, const struct stat& st)
     f.mtime = st.st_mtim;
 }
 
-bool readWhole(const std::string& path, std::string& text, struct stat& st)
+bool readWhole(const std::string& path, std::string& text, struct stat& st, int& err)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    err = 0;
+    // Non-blocking, in case a FIFO took the file's place since it was looked at.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        err = errno;
         return false;
+    }
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
         text.clear();
@@ -210,8 +225,10 @@ bool readWhole(const std::string& path, std::string& text, struct stat& st)
             const ssize_t got = ::read(fd, buf, sizeof buf);
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0)
+            if (got < 0) {
+                err = errno;
                 ok = false;
+            }
             if (got <= 0)
                 break;
             text.append(buf, static_cast<size_t>(got));
@@ -363,14 +380,24 @@ File& load(const std::string& path, bool forWrite = false)
     f.watched = watched;
     f.snapshot = snapshot;
     f.checked = std::chrono::steady_clock::now();
-    if (exists) {
+    if (exists && !S_ISREG(st.st_mode)) {
+        f.unreadable = true;
+        f.problem = kNotRegular;
+    } else if (exists) {
         std::string text;
         struct stat rst{};
-        if (readWhole(path, text, rst)) {
-            parseText(f, text);
+        int err = 0;
+        if (!readWhole(path, text, rst, err)) {
+            f.unreadable = true;
+            f.problem = err ? std::strerror(err) : kNotRegular;
+        } else if (looksUtf16(text)) {
+            // Kept with its stamp, so the many reads of a start-up do not read it again.
+            f.unreadable = true;
+            f.problem = kUtf16;
             setStamp(f, rst);
         } else {
-            f.unreadable = true;
+            parseText(f, text);
+            setStamp(f, rst);
         }
     }
     return files.emplace(path, std::move(f)).first->second;
@@ -390,10 +417,30 @@ bool writeAll(int fd, const std::string& data)
     return true;
 }
 
+// The file a path stands for: symbolic links followed, a relative target taken from the link's
+// folder. A save replaces that file, so the link stays a link.
+std::string linkTarget(const std::string& path)
+{
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat lst{};
+        if (::lstat(p.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode))
+            return p;
+        std::vector<char> buf(static_cast<size_t>(lst.st_size > 0 ? lst.st_size : 255) + 1);
+        const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<size_t>(n) >= buf.size())
+            return p;
+        std::string target(buf.data(), static_cast<size_t>(n));
+        p = target[0] == '/' ? target : folderOf(p) + "/" + target;
+    }
+    return p;
+}
+
 // Writes the model next to the file and renames it over the old one, so the old file stays whole
 // when anything fails.
-bool rewrite(const std::string& path, File& f, bool sync)
+bool rewrite(const std::string& linkPath, File& f, bool sync)
 {
+    const std::string path = linkTarget(linkPath);
     const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     std::string tmpl = folderOf(path) + "/." + base + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -428,7 +475,7 @@ bool rewrite(const std::string& path, File& f, bool sync)
         return false;
     }
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0)
+    if (::stat(linkPath.c_str(), &st) == 0)
         setStamp(f, st);
     f.dirty = false;
     return true;
@@ -604,7 +651,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     }
     Cache& c = cache();
     if (c.batchDepth > 0) {
-        if (!f.dirty && ::access(folderOf(path).c_str(), W_OK) != 0) {
+        if (!f.dirty && ::access(folderOf(linkTarget(path)).c_str(), W_OK) != 0) {
             c.files.erase(path);
             return 0;
         }
@@ -749,6 +796,20 @@ ProfileSnapshot::ProfileSnapshot()
 }
 
 ProfileSnapshot::~ProfileSnapshot() { --cache().snapshotDepth; }
+
+std::string profileReadProblem(const char* fileName)
+{
+    const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
+    return f.unreadable ? (f.problem.empty() ? std::string("it cannot be read") : f.problem) : std::string();
+}
+
+bool profileHasSection(const char* section, const char* fileName)
+{
+    if (!section)
+        return false;
+    const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
+    return f.index.count(lower(trim(section))) != 0;
+}
 
 void profileCacheClear()
 {

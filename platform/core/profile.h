@@ -46,6 +46,13 @@ public:
     ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
 };
 
+// Why the file cannot be read ("" when it can, or when there is none): not a regular file,
+// UTF-16 text, or the system's reason. Reads of such a file give the defaults; writes fail.
+std::string profileReadProblem(const char* fileName);
+
+// True when the file holds a section of that name (matched without regard to case), keys or not.
+bool profileHasSection(const char* section, const char* fileName);
+
 // Forget every cached file (tests, removal of the settings file).
 void profileCacheClear();
 

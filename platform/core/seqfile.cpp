@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 
@@ -16,6 +18,7 @@ namespace {
 struct SeqFile {
     SeqMode mode = SeqMode::Input;
     std::FILE* out = nullptr; // Output and Append
+    int writeErrno = 0;       // why a print failed, for the flush or close that reports it
     std::string text;         // Input: the whole file
     size_t pos = 0;
 };
@@ -64,6 +67,13 @@ SeqFile* find(int number, bool input, std::string* error)
     return &it->second;
 }
 
+// A failed write or flush in the system's words; a plain I/O error in the runtime's.
+void writeError(std::string* error, int err)
+{
+    if (error)
+        *error = err == 0 || err == EIO ? "Device I/O error" : std::strerror(err);
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -82,15 +92,25 @@ bool seqOpen(int number, const std::string& path, SeqMode mode, std::string* err
     SeqFile f;
     f.mode = mode;
     if (mode == SeqMode::Input) {
-        std::FILE* in = std::fopen(path.c_str(), "rb");
+        // A FIFO would block the open and a device never end: look before opening.
+        struct stat pre{};
+        if (::stat(path.c_str(), &pre) == 0 && !S_ISREG(pre.st_mode)) {
+            setError(error, S_ISDIR(pre.st_mode) ? "Path/File access error" : "Not a regular file");
+            return false;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
         if (!in) {
-            openError(error, path, errno);
+            const int err = errno;
+            if (fd >= 0)
+                ::close(fd);
+            openError(error, path, err);
             return false;
         }
         struct stat st{};
-        if (::fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
             std::fclose(in);
-            setError(error, "Path/File access error");
+            setError(error, S_ISDIR(st.st_mode) ? "Path/File access error" : "Not a regular file");
             return false;
         }
         char buf[65536];
@@ -121,9 +141,12 @@ bool seqPrint(int number, const std::string& text, bool newline)
     SeqFile* f = find(number, false, nullptr);
     if (!f)
         return false;
+    errno = 0;
     bool ok = std::fwrite(text.data(), 1, text.size(), f->out) == text.size();
     if (newline)
         ok = std::fwrite("\r\n", 1, 2, f->out) == 2 && ok;
+    if (!ok && f->writeErrno == 0)
+        f->writeErrno = errno;
     return ok;
 }
 
@@ -203,6 +226,20 @@ bool seqEof(int number)
     return true;
 }
 
+bool seqFlush(int number, std::string* error)
+{
+    SeqFile* f = find(number, false, error);
+    if (!f)
+        return false;
+    errno = 0;
+    if (std::fflush(f->out) == 0 && !std::ferror(f->out))
+        return true;
+    if (f->writeErrno == 0)
+        f->writeErrno = errno;
+    writeError(error, f->writeErrno);
+    return false;
+}
+
 bool seqClose(int number, std::string* error)
 {
     auto it = files().find(number);
@@ -211,9 +248,14 @@ bool seqClose(int number, std::string* error)
         return false;
     }
     bool ok = true;
-    if (it->second.out && std::fclose(it->second.out) != 0) {
-        ok = false;
-        setError(error, "Device I/O error");
+    if (it->second.out) {
+        errno = 0;
+        const bool hadError = std::ferror(it->second.out) != 0;
+        const int closed = std::fclose(it->second.out);
+        if (closed != 0 || hadError) {
+            ok = false;
+            writeError(error, closed != 0 && errno ? errno : it->second.writeErrno);
+        }
     }
     files().erase(it);
     return ok;

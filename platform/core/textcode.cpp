@@ -86,4 +86,36 @@ std::string displayText(std::string_view bytes)
     return out;
 }
 
+bool hasUtf8Bom(std::string_view b)
+{
+    return b.size() >= 3 && b[0] == '\xEF' && b[1] == '\xBB' && b[2] == '\xBF';
+}
+
+bool looksUtf16(std::string_view b)
+{
+    if (b.size() < 2)
+        return false;
+    if ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))
+        return true;
+    return (b[0] == '\0') != (b[1] == '\0');
+}
+
+std::string visibleText(std::string_view b)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(b.size());
+    for (const char c : b) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace tavo

@@ -10,4 +10,12 @@ bool isValidUtf8(std::string_view bytes);
 // UTF-8 for display: valid UTF-8 unchanged, anything else read as Windows-1252.
 std::string displayText(std::string_view bytes);
 
+// Byte-order marks: every reader skips a UTF-8 one and refuses UTF-16 text.
+bool hasUtf8Bom(std::string_view bytes);
+// A UTF-16 byte-order mark, or a first character with a zero byte beside it.
+bool looksUtf16(std::string_view bytes);
+
+// Text for a message: control bytes (below 32, and 127) as \xNN, so none hides in a refusal.
+std::string visibleText(std::string_view bytes);
+
 } // namespace tavo

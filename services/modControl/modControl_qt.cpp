@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavo {
@@ -112,6 +113,34 @@ bool reachable(const QRect& r)
 
 int px(float twips) { return twipsToPixels(twips); }
 
+// Every screen's available area together: where a stored position may lie.
+QRect desktopArea(const QRect& fallback)
+{
+    QRect all;
+    for (QScreen* s : QGuiApplication::screens())
+        all = all.united(s->availableGeometry());
+    return all.isEmpty() ? fallback : all;
+}
+
+// The stored placement in pixels, bounded before any conversion to int: a size no larger than
+// the screen's available area, a position on the desktop. A text that is no finite number
+// takes the default.
+QRect storedPlacement(const std::string& section, const std::string& fileName, const float (&byDefault)[4],
+                      const QRect& avail, const QRect& desktop)
+{
+    static const char* const keys[4] = {"Left", "Top", "Width", "Height"};
+    double v[4];
+    for (int k = 0; k < 4; ++k) {
+        const double twips = fncUtilGetProfileSingle(section, keys[k], byDefault[k], fileName);
+        v[k] = (std::isfinite(twips) ? twips : double(byDefault[k])) / kTwipsPerPixel;
+    }
+    const double w = std::clamp(v[2], 1.0, double(std::max(1, avail.width())));
+    const double h = std::clamp(v[3], 1.0, double(std::max(1, avail.height())));
+    const double x = std::clamp(v[0], double(desktop.left()), double(desktop.right()));
+    const double y = std::clamp(v[1], double(desktop.top()), double(desktop.bottom()));
+    return QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(w)), int(std::lround(h)));
+}
+
 } // namespace
 
 void fncControlSaveWindow(QWidget& window, const std::string& fileName)
@@ -146,10 +175,8 @@ void fncControlLoadWindow(QWidget& window, const std::string& fileName)
 
     QRect place = byDefault;
     if (state != 1 && state != 2) {
-        place = QRect(px(fncUtilGetProfileSingle(section, "Left", dl, fileName)),
-                      px(fncUtilGetProfileSingle(section, "Top", dt, fileName)),
-                      px(fncUtilGetProfileSingle(section, "Width", dw, fileName)),
-                      px(fncUtilGetProfileSingle(section, "Height", dh, fileName)));
+        const QRect avail = screen ? screen->availableGeometry() : sg;
+        place = storedPlacement(section, fileName, {dl, dt, dw, dh}, avail, desktopArea(avail));
         if (!reachable(place)) {
             const QRect avail = screen ? screen->availableGeometry() : sg;
             place = QRect(byDefault.topLeft(), place.size().boundedTo(avail.size()));

@@ -1,5 +1,7 @@
 #include "services/modFlexGrid/modFlexGrid.h"
 
+#include "platform/core/profile.h"
+
 #include <algorithm>
 
 namespace tavo {
@@ -29,6 +31,13 @@ PasteText fncFlexGridPasteText(const std::string& clipboard)
     const auto tail = last == std::string::npos ? p.text.begin() : p.text.begin() + long(last) + 1;
     p.cells = 1 + int(std::count(tail, p.text.end(), '\t'));
     return p;
+}
+
+int fncFlexGridStoredSize(const std::string& section, const std::string& key, int defaultTwips,
+                          const std::string& fileName)
+{
+    const int32_t v = GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultTwips, fileName.c_str());
+    return std::clamp<int32_t>(v, 0, kFlexGridLargestStoredSize);
 }
 
 } // namespace tavo

@@ -25,4 +25,11 @@ struct PasteText {
 };
 PasteText fncFlexGridPasteText(const std::string& clipboard);
 
+// A grid size kept in the settings (a column width, a row height), in twips: read as an integer
+// and bounded to 0 .. kFlexGridLargestStoredSize, so a damaged value cannot make a grid too
+// large to paint.
+constexpr int kFlexGridLargestStoredSize = 100000;
+int fncFlexGridStoredSize(const std::string& section, const std::string& key, int defaultTwips,
+                          const std::string& fileName);
+
 } // namespace tavo

@@ -239,3 +239,48 @@ TEST_F(Loading, BatchWritesTheSolverFileWhateverTheOption) {
     EXPECT_EQ(file.substr(0, 2), "0\t"); // zero applied curvature: no load
     EXPECT_NE(winDir.read("beam.inp.log").find("Loading end."), std::string::npos);
 }
+
+// A finite but extreme geometry: a shear span of 1E-310 passes the job's check, but the load
+// M / (ShearSpan / 2) of the first bending step overflows. The run fails with its own message
+// after the zero-curvature step; no infinite load reaches the table or a chart.
+TEST_F(Loading, NonFiniteLoadFailsTheRunWithItsMessage) {
+    beam(6000, 2000, 1e-310, 20);
+    rectangle();
+    option("CurvatureLargeRangeTo", "1E-06");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(fr.messages, std::vector<std::string>{"Loading gives a load or displacement that is not a finite number."});
+    EXPECT_EQ(solverSteps(), 1);
+    EXPECT_EQ(solverColumn(kLoad), std::vector<double>{0.0});
+    EXPECT_EQ(fr.chart(3).RowCount(), 2); // one point and the row the next step would fill
+}
+
+// The same for displacements: fibres of 1E+300 make the span integral overflow.
+TEST_F(Loading, NonFiniteDisplacementFailsTheRunWithItsMessage) {
+    beam(6000, 2000, 2000, 20);
+    gUsedBeams[0].HalfSpanFiberLength = 1e300;
+    rectangle();
+    option("CurvatureLargeRangeTo", "1E-06");
+    EXPECT_FALSE(run());
+    EXPECT_EQ(fr.messages, std::vector<std::string>{"Loading gives a load or displacement that is not a finite number."});
+}
+
+// The last message comes after the rows reached the disk; when they did not (the front has
+// reported it), the run does not end as a success.
+TEST_F(Loading, RowsReachTheDiskBeforeTheLastMessage) {
+    beam(6000, 2000, 2000, 20);
+    rectangle();
+    option("CurvatureLargeRangeTo", "1E-06");
+    EXPECT_TRUE(run());
+    ASSERT_FALSE(fr.flushesAfterMessages.empty());
+    EXPECT_EQ(fr.flushesAfterMessages.back(), 0u);
+    EXPECT_EQ(fr.messages, std::vector<std::string>{"Loading end."});
+
+    fr.messages.clear();
+    fr.onFlush = [] {
+        gJobState = JobEnded;
+        return false;
+    };
+    gJobState = JobRunning;
+    EXPECT_FALSE(run());
+    EXPECT_TRUE(fr.messages.empty());
+}

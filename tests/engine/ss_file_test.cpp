@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <string>
 #include <filesystem>
 #include <utility>
@@ -83,6 +84,35 @@ TEST_F(SSFile, MoreThan32767PairsOverflow) {
     host.expectMessage("Overflow");
     EXPECT_DOUBLE_EQ(fncSSBarFile(100.5, f), 100.5);
     EXPECT_EQ(gSSBarFile.Count, 32767);
+}
+
+// Damaged and special files: each row is the file, the message (none: read) and the stress at
+// the strain 0.0005 that the points read give.
+TEST_F(SSFile, DamagedAndSpecialFiles) {
+    const std::string fifo = winDir.file("pipe.ss");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+        double stress;
+    };
+    const Case cases[] = {
+        {write("bom.ss", "\xEF\xBB\xBF" "0,0\r\n200,0.001\r\n"), "", 100},
+        {write("utf16.ss", std::string("\xFF\xFE" "0\0,\0" "0\0", 8)),
+         "\"" + winDir.file("utf16.ss") + "\" is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
+        {write("utf16bare.ss", std::string("0\0,\0" "0\0", 6)),
+         "\"" + winDir.file("utf16bare.ss") + "\" is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
+        {fifo, "\"" + fifo + "\" is not a regular file", 0},
+        {"/dev/zero", "\"/dev/zero\" is not a regular file", 0},
+        {write("long-field.ss", "0,0\r\n200,0.001\r\n" + std::string(100000, '7') + ",1\r\n"), "Type mismatch", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        gSSSolidFile = SSFileCache{};
+        if (!c.message.empty()) host.expectMessage(c.message, tavo::mb::OK, tavo::TestHost::Match::Exact);
+        EXPECT_DOUBLE_EQ(fncSSSolidFile(0.0005, c.path), c.stress);
+        EXPECT_DOUBLE_EQ(fncSSSolidFile(0.0005, c.path), c.stress); // no second message
+    }
 }
 
 TEST_F(SSFile, AlternatingFilesEachGetTheirOwnCurve) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 
@@ -82,6 +84,35 @@ TEST(SolidLaw, MugurumaWithAnEndlessAreaSumReturnsInsteadOfHanging) {
     // 1E+308 makes the strength in kgf/cm² infinite.
     s.UltimateStress = 1e308;
     EXPECT_FALSE(std::isfinite(fncSSSolid(0.001, s)));
+}
+
+// Solids of several strengths in turn, as a section evaluation calls them: each strength keeps
+// its own constants, and every value equals the one computed when it was first seen.
+TEST(SolidLaw, MugurumaKeepsTheConstantsOfEveryStrength) {
+    std::vector<Solid> solids;
+    std::vector<double> firstSeen;
+    for (double fc : {21.0, 30.0, 45.0, 60.0, 30.5}) {
+        Solid s = defaultSolid("Muguruma (Plane)");
+        s.UltimateStress = fc;
+        solids.push_back(s);
+        firstSeen.push_back(fncSSSolid(0.0025, s));
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < solids.size(); ++i)
+            EXPECT_TRUE(sameBits(fncSSSolid(0.0025, solids[i]), firstSeen[i])) << i;
+    // Around fc 30: 16.930 at 0.005 (the falling line through the area sum).
+    EXPECT_NEAR(fncSSSolid(0.005, solids[1]), 16.930, 0.001);
+}
+
+// Past the job's limit the area sum is not taken, so a call returns at once: 1E+12 would need
+// about 1.3E+12 trapezoids. Its rising curve needs no area: Ec = 231000 x sqrt(1E+14 / 9.8 / 200)
+// = 5.218E+10 kgf/cm², so about 5.218E+10 x 0.001 x 0.098 = 5.11E+06 N/mm² at 0.001.
+TEST(SolidLaw, MugurumaPastTheTrapezoidLimitReturnsAtOnce) {
+    Solid s = defaultSolid("Muguruma (Plane)");
+    s.UltimateStress = 1e12;
+    EXPECT_GT(fncSSMugurumaTrapezoids(1e12), 1e12);
+    EXPECT_NEAR(fncSSSolid(0.001, s), 5.11e6, 0.01e6);
+    EXPECT_NEAR(fncSSMugurumaTrapezoids(30), 169.8, 0.1);
 }
 
 TEST(SolidLaw, UnknownNamesRaiseError51) {

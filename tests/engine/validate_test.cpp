@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -51,8 +52,20 @@ TEST(Validate, SolidLaws) {
     const SolidCase cases[] = {
         {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = -1; },
          "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" is undefined for a negative ultimate stress."},
+        // Strengths whose area sum would take more than a million trapezoids (the sum steps
+        // 1E-05 up to e0 = (fc / 9.8 * 100 / 1000 + 1) * 0.0013: the limit is near 753748).
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 7.6e5; },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" cannot take an ultimate stress of 760000: its area sum would need more than 1000000 trapezoids."},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e12; },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" cannot take an ultimate stress of 1000000000000: its area sum would need more than 1000000 trapezoids."},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e15; },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" cannot take an ultimate stress of 1E+15: its area sum would need more than 1000000 trapezoids."},
         {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e17; },
-         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" is undefined for an ultimate stress of 1E+17 (its area sum never ends)."},
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" cannot take an ultimate stress of 1E+17: its area sum would need more than 1000000 trapezoids."},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = std::numeric_limits<double>::infinity(); },
+         "Solid 3, UltimateStress: the law \"Muguruma (Plane)\" cannot take an ultimate stress of Inf: its area sum would need more than 1000000 trapezoids."},
+        {"JSCE (Design)", [](Solid& s) { s.Type = "JSCE (Design)\x1d"; },
+         "Solid 3, Type: \"JSCE (Design)\\x1d\" is not a stress-strain law."},
         {"Restoration (Confined)", [](Solid& s) { s.VolumetricRatio = 0; },
          "Solid 3, VolumetricRatio: the law \"Restoration (Confined)\" is undefined for a volumetric ratio of 0."},
         {"Restoration (Confined)", [](Solid& s) { s.UltimateStress = 0; },
@@ -62,7 +75,7 @@ TEST(Validate, SolidLaws) {
         {"JSCE (Design)", [](Solid& s) { s.Type = "Restoration"; }, "Solid 3, Type: \"Restoration\" is not a stress-strain law."},
         // Defined however odd: no message.
         {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 0; }, ""},
-        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 1e15; }, ""},
+        {"Muguruma (Plane)", [](Solid& s) { s.UltimateStress = 7.5e5; }, ""},
         {"JSCE (Design)", [](Solid& s) { s.UltimateStress = 0; s.ElasticModulus = 0; }, ""},
         {"e Function (Plane)", [](Solid& s) { s.UltimateStress = -5; }, ""},
         {"Elastic", [](Solid& s) { s.ElasticModulus = 0; }, ""},
@@ -180,3 +193,43 @@ TEST_F(ValidateModel, TheSectionNeedsSolidArea) {
 }
 
 } // namespace
+
+// The beam geometry the run divides by or integrates over: each bad value is named with its
+// field; the edge values that are sound pass.
+TEST(Validate, BeamGeometry) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::function<void(Beam&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](Beam& b) { b.Span = 0; }, "Beam 2, Span: 0 is not a finite number above 0."},
+        {[](Beam& b) { b.Span = -10000; }, "Beam 2, Span: -10000 is not a finite number above 0."},
+        {[&](Beam& b) { b.Span = inf; }, "Beam 2, Span: Inf is not a finite number above 0."},
+        {[&](Beam& b) { b.FlexuralSpan = -1; }, "Beam 2, FlexuralSpan: -1 is not a finite number at or above 0."},
+        {[&](Beam& b) { b.FlexuralSpan = nan; }, "Beam 2, FlexuralSpan: NaN is not a finite number at or above 0."},
+        {[](Beam& b) { b.ShearSpan = 0; }, "Beam 2, ShearSpan: 0 is not a finite number above 0."},
+        {[&](Beam& b) { b.ShearSpan = -inf; }, "Beam 2, ShearSpan: -Inf is not a finite number above 0."},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 0; }, "Beam 2, HalfSpanFiberNumber: 0 is below 1."},
+        {[](Beam& b) { b.HalfSpanFiberNumber = -1; }, "Beam 2, HalfSpanFiberNumber: -1 is below 1."},
+        {[](Beam& b) { b.HalfSpanFiberLength = 0; }, "Beam 2, HalfSpanFiberLength: 0 is not a finite number above 0."},
+        {[&](Beam& b) { b.HalfSpanFiberLength = nan; }, "Beam 2, HalfSpanFiberLength: NaN is not a finite number above 0."},
+        // Sound, however odd: the run itself watches what they give.
+        {[](Beam& b) { b.FlexuralSpan = 0; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 1; }, ""},
+        {[](Beam& b) { b.ShearSpan = 1e-310; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberLength = 1e300; }, ""},
+    };
+    for (const Case& c : cases) {
+        Beam b; // the defaults: 10000, 3000, 3500, 100, 50
+        b.Span = 10000;
+        b.FlexuralSpan = 3000;
+        b.ShearSpan = 3500;
+        b.HalfSpanFiberNumber = 100;
+        b.HalfSpanFiberLength = 50;
+        ASSERT_EQ(fncMainCheckBeam(b, 2), "");
+        c.change(b);
+        EXPECT_EQ(fncMainCheckBeam(b, 2), c.message);
+    }
+}

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the profile parser as a file, then reads and rewrites it.
 #include "platform/core/profile.h"
+#include "tests/fuzz/support/fuzz_scratch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,36 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-std::string gDir;
-
-void removeScratch()
-{
-    std::filesystem::remove_all(gDir);
-}
-
-std::string scratchFile()
-{
-    if (gDir.empty()) {
-        char dir[] = "/tmp/tavo-fuzz-XXXXXX";
-        if (!mkdtemp(dir))
-            std::abort();
-        gDir = dir;
-        std::atexit(removeScratch);
-    }
-    return gDir + "/f.ini";
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = scratchFile();
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string path = fuzz::scratchFile("f.ini");
+    fuzz::writeFile(path, data, size);
     tavo::profileCacheClear();
     // Section and key names taken from the input's first bytes, so lookups hit real names.
     std::string section, key;

@@ -195,6 +195,39 @@ TEST_F(Placement, OffScreenPlacementComesBackOnThePrimaryScreen)
     EXPECT_EQ(w.geometry(), QRect(defaultPlacement().topLeft(), QSize(400, 300)));
 }
 
+// Damaged stored placements are bounded before they become pixels: no size beyond the screen's
+// available area, no position off the desktop, and a text that is no finite single the default.
+TEST_F(Placement, DamagedPlacementIsBoundedToTheScreen)
+{
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect byDefault = defaultPlacement();
+    struct Case {
+        const char* left;
+        const char* width;
+        QRect expected;
+    } cases[] = {
+        {"1500", "2E+10", QRect(100, 80, avail.width(), 300)},
+        {"1500", "1E+30", QRect(100, 80, avail.width(), 300)},
+        {"1500", "1E+7", QRect(100, 80, avail.width(), 300)},
+        {"1500", "1E+40", QRect(100, 80, byDefault.width(), 300)}, // beyond a single: the default
+        {"1500", "-6000", QRect(100, 80, 1, 300)},
+        {"2E+10", "2E+10", QRect(byDefault.topLeft(), QSize(avail.width(), 300))},
+        {"-1E+30", "6000", QRect(avail.left(), 80, 400, 300)}, // at the left edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " " + c.width);
+        fncUtilWriteProfileString("mdiMain", "State", "0", kIni);
+        fncUtilWriteProfileString("mdiMain", "Left", c.left, kIni);
+        fncUtilWriteProfileString("mdiMain", "Top", "1200", kIni);
+        fncUtilWriteProfileString("mdiMain", "Width", c.width, kIni);
+        fncUtilWriteProfileString("mdiMain", "Height", "4500", kIni);
+        QWidget w;
+        w.setObjectName("mdiMain");
+        fncControlLoadWindow(w, kIni);
+        EXPECT_EQ(w.geometry(), c.expected);
+    }
+}
+
 TEST_F(Placement, ChildWindowsKeepOnlyTheirState)
 {
     QMdiArea area;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <csignal>
 #include <sstream>
@@ -108,9 +110,9 @@ TEST_F(JobTest, RefusedModelsOpenAndWriteNothing)
          "Insufficient beam/section objects."},
         {elasticProject({}, {{"Type", "Stone"}}),
          "Solid 2, Type: \"Stone\" is not a stress-strain law."},
-        {replacedIn(elasticProject(), "ShearSpan=2000", "ShearSpan=0"), "Beam 1, ShearSpan: 0 is not above 0."},
+        {replacedIn(elasticProject(), "ShearSpan=2000", "ShearSpan=0"), "Beam 1, ShearSpan: 0 is not a finite number above 0."},
         {replacedIn(elasticProject(), "HalfSpanFiberLength=500", "HalfSpanFiberLength=-2.5"),
-         "Beam 1, HalfSpanFiberLength: -2.5 is not above 0."},
+         "Beam 1, HalfSpanFiberLength: -2.5 is not a finite number above 0."},
         {elasticProject({}, {}, tendon + "post-tensioning\r\n"),
          "Tendon 1, Prestressing: \"post-tensioning\" is neither \"Pre-tensioning\" nor "
          "\"Post-tensioning\"."},
@@ -209,7 +211,7 @@ TEST_F(JobTest, SolverTextFileOverwriteQuestionAndFailures)
     fs::remove(winDir.file("p.inp.txt"));
     fs::create_symlink("/dev/full", winDir.file("p.inp.txt"));
     host.expectMessage("already exists.", tavo::mb::Yes);
-    host.expectMessage("Can't write \"" + path + ".txt\": Device I/O error.", tavo::mb::OK,
+    host.expectMessage("Can't write \"" + path + ".txt\": No space left on device.", tavo::mb::OK,
                        tavo::TestHost::Match::Exact);
     frame->mnuFileJob_Click(0);
     EXPECT_TRUE(childCaptions().empty());
@@ -265,7 +267,7 @@ TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
             waited = true;
         }
     });
-    host.expectMessage("Can't write \"" + path + ".txt\": Device I/O error.", tavo::mb::OK,
+    host.expectMessage("Can't write \"" + path + ".txt\": File too large.", tavo::mb::OK,
                        tavo::TestHost::Match::Exact);
     frame->mnuFileJob_Click(0);
     limit.reset();
@@ -273,6 +275,57 @@ TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
     EXPECT_LT(solverRows(), 105); // ended soon after, not at the curvature limit (202 rows)
     EXPECT_FALSE(tavo::seqIsOpen(1));
     EXPECT_EQ(gJobState, JobEnded);
+}
+
+// A write that fails at the run's end is reported before any closing message, and a run whose
+// rows did not reach the disk does not end with "Loading end.".
+TEST_F(JobTest, WriteFailureComesBeforeTheClosingMessage)
+{
+    option("FileSolver", "1");
+    option("CurvatureLargeRangeTo", "1.5E-07");
+    load();
+    const std::string path = project("late.inp", elasticProject());
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    std::unique_ptr<FileSizeLimit> limit;
+    host.onProcessEvents([&] {
+        if (frame->isTableLoaded(4) && !limit) // the header is on disk, the rows wait in memory
+            limit = std::make_unique<FileSizeLimit>(fs::file_size(path + ".txt") + 10);
+    });
+    host.expectMessage("Can't write \"" + path + ".txt\": File too large.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    frame->mnuFileJob_Click(0);
+    limit.reset();
+    ASSERT_TRUE(limit == nullptr);
+    EXPECT_FALSE(tavo::seqIsOpen(1));
+    EXPECT_EQ(gJobState, JobEnded);
+}
+
+// A paused run has every row written so far on disk.
+TEST_F(JobTest, PausedRunHasItsRowsOnDisk)
+{
+    option("FileSolver", "1");
+    load();
+    const std::string path = project("pause.inp", elasticProject());
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    bool pressed = false;
+    int steps = -1;
+    long lines = -1;
+    host.onProcessEvents([&] {
+        if (!frame->isTableLoaded(4))
+            return;
+        if (!pressed && solverRows() >= 18) {
+            pressed = true;
+            frame->button("Pause")->trigger();
+        } else if (pressed && gJobState == JobPaused && lines < 0) {
+            steps = solverRows() - 2;
+            const std::string text = winDir.read("pause.inp.txt");
+            lines = std::count(text.begin(), text.end(), '\n');
+            gJobState = JobEnded;
+        }
+    });
+    frame->mnuFileJob_Click(0);
+    ASSERT_GE(steps, 16);
+    EXPECT_EQ(lines, 1 + steps); // the header and one line per step
 }
 
 TEST_F(JobTest, ResultWindowsOpenInOrderUnderTheirOptions)

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -187,16 +189,38 @@ TEST_F(Frame, ClosingAsksWhileUnsaved)
     EXPECT_EQ(settingsText("RecentPath", "0"), "");
 }
 
+// A settings file in UTF-16 or a FIFO in its place: the start says so and goes on with the
+// defaults; nothing blocks and the file is left as it is.
+TEST_F(Frame, UnreadableSettingsFileIsReportedAtTheStart)
+{
+    const std::string ini = winDir.file(fncMainSettingsFile());
+    const std::string utf16("\xFF\xFE[\0T\0o\0o\0l\0]\0", 14);
+    winDir.write(fncMainSettingsFile(), utf16);
+    host.expectMessage("The settings file " + ini + " is not read: it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text). Tavo starts with its default settings and leaves the file as it is.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    load();
+    EXPECT_TRUE(frame->mnuToolBar[0]->isChecked());
+    frame.reset();
+    EXPECT_EQ(winDir.read(fncMainSettingsFile()), utf16);
+
+    std::filesystem::remove(ini);
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    host.expectMessage("is not read: it is not a regular file.");
+    load();
+    frame.reset();
+    EXPECT_TRUE(std::filesystem::is_fifo(ini));
+}
+
 TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
 {
     const std::string ini = fncMainSettingsFile();
-    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "15000"}, {"Height", "9000"}};
+    const char* place[][2] = {{"State", "0"}, {"Left", "1500"}, {"Top", "1500"}, {"Width", "11250"}, {"Height", "6000"}};
     for (const auto& kv : place)
         tavo::WritePrivateProfileStringA("mdiMain", kv[0], kv[1], ini.c_str());
     tavo::WritePrivateProfileStringA("Tool", "Resize", "0", ini.c_str());
     load();
     const QSize stored = frame->size();
-    EXPECT_EQ(stored, QSize(1000, 600));
+    EXPECT_EQ(stored, QSize(750, 400));
     frame->resize(stored.width() + 100, stored.height() + 50);
     EXPECT_EQ(frame->size(), stored);
     frame->mnuToolResize_Click(); // resizing allowed again
@@ -350,7 +374,7 @@ TEST_F(Frame, RecentPathReopensItsFile)
 {
     load();
     const std::string a = project("a.inp", kSmallProject);
-    const std::string b = project("b.inp", "[Solids]\r\nAll=1\r\n");
+    const std::string b = project("b.inp", "[Solids]\r\nAll=1\r\n[Solid0]\r\n");
     ASSERT_TRUE(frame->fncReadInputFile(a));
     ASSERT_TRUE(frame->fncReadInputFile(b));
     // Newest first: the item above a's shows b.

@@ -3,10 +3,13 @@
 #include "tests/ui/main_fixture.h"
 
 #include "platform/core/profile.h"
+#include "ui/main/project_file.h"
 
 #include <QAction>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -167,7 +170,7 @@ TEST_F(Project, SaveKeepsWizardAndStaleSections)
 }
 
 struct Damage {
-    const char* text;
+    std::string text;
     const char* named; // section and key the message must name
 };
 
@@ -182,8 +185,16 @@ TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
         {"[Bars]\r\nAll=1\r\n[Bar0]\r\nUse=4294967297\r\n", "section [Bar0], key \"Use\""},
         {"[Beams]\r\nAll=1\r\n[Beam0]\r\nHalfSpanFiberNumber=-32769\r\n", "section [Beam0], key \"HalfSpanFiberNumber\""},
         // a good first kind does not reach the model before a later one fails
-        {"[Beams]\r\nAll=1\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",
+        {"[Beams]\r\nAll=1\r\n[Beam0]\r\n[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nForce=1e\r\n",
          "section [AxialForce0], key \"Force\""},
+        // Counts that name records the file does not hold: a wrong count, a file cut short.
+        {"[Bars]\r\nAll=32767\r\n[Bar0]\r\n[Bar1]\r\nArea=1\r\n",
+         "section [Bars], key \"All\": the count 32767 names section [Bar2], which the file does not hold."},
+        {"[Solids]\r\nAll=2\r\n[Solid0]\r\nArea=5\r\n[Sol",
+         "section [Solids], key \"All\": the count 2 names section [Solid1], which the file does not hold."},
+        // A control byte in a value shows in the refusal.
+        {"[Solids]\r\nAll=1\r\n[Solid0]\r\nWidth=1\x1d\r\n", "section [Solid0], key \"Width\": \"1\\x1d\" is not a number."},
+        {std::string("\xFF\xFE[\0B\0", 6), "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)."},
     };
     load();
     const std::string good = project("good.inp", kSmallProject);
@@ -225,6 +236,41 @@ TEST_F(Project, MissingFileIsReportedAndLeavesTheRecentList)
     // A folder is no project file.
     host.expectMessage("Can't open " + winDir.path(), tavo::mb::OK, tavo::TestHost::Match::Exact);
     EXPECT_FALSE(frame->fncReadInputFile(winDir.path()));
+}
+
+// A byte-order mark before the first section is no part of it; a FIFO is no project file and
+// is not opened.
+TEST_F(Project, ByteOrderMarkAndSpecialFiles)
+{
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("bom.inp", "\xEF\xBB\xBF[Beams]\r\nAll=1\r\n[Beam0]\r\nSpan=7000\r\n")));
+    EXPECT_EQ(gBeamCount, 1);
+    EXPECT_EQ(gBeams[0].Span, 7000);
+    const std::string fifo = winDir.file("pipe.inp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    host.expectMessage("Can't open " + fifo, tavo::mb::OK, tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(frame->fncReadInputFile(fifo));
+    EXPECT_EQ(gBeamCount, 1);
+    // The reader itself refuses it too, for callers without the frame's check.
+    ProjectTables tables;
+    std::string failure;
+    EXPECT_FALSE(readProjectTables(fifo, tables, failure));
+    EXPECT_EQ(failure, "it is not a regular file");
+}
+
+// Saving through a symbolic link writes the link's target and leaves the link.
+TEST_F(Project, SaveThroughASymbolicLinkReplacesTheTarget)
+{
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("good.inp", kSmallProject)));
+    std::filesystem::create_directory(winDir.file("real"));
+    winDir.write("real/p.inp", "[Beams]\r\nAll=0\r\n");
+    const std::string link = winDir.file("link.inp");
+    std::filesystem::create_symlink("real/p.inp", link);
+    ASSERT_TRUE(frame->fncWriteInputFile(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_NE(winDir.read("real/p.inp").find("[Solid1]"), std::string::npos);
+    EXPECT_EQ(gProjectFile, link);
 }
 
 TEST_F(Project, FailedSaveLeavesTheProjectUnsaved)

@@ -1,5 +1,6 @@
 // The frame itself: its controls, the load and unload steps, the command states and the Front.
 #include "ui/main/mdiMain.h"
+#include "ui/main/startup.h"
 
 #include "engine/modMain/model.h"
 #include "engine/modMain/options.h"
@@ -340,6 +341,8 @@ void mdiMain::MDIForm_Load()
 {
     loaded_ = true;
     const std::string ini = settingsFile();
+    if (const std::string m = unreadableSettingsMessage(ini); !m.empty())
+        tavo::host().messageBox(m, tavo::mb::OKOnly | tavo::mb::Information, kTitle);
     // A damaged placement or recent list is reported and start-up goes on.
     runGuarded("fncControlLoadWindow", [this, &ini] { tavo::fncControlLoadWindow(*this, ini); });
     runGuarded("fncControlLoadRecentPaths", [this, &ini] { tavo::fncControlLoadRecentPaths(*this, ini); });

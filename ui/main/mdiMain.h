@@ -157,6 +157,7 @@ public:
     void processEvents() override;
     void waitForEvents() override;
     void showMessage(const std::string& text) override;
+    bool flushOutput() override;
     tavo::FlexGrid& tableGrid(int slot) override;
     tavo::Chart& chart(int slot) override;
     bool isTableLoaded(int slot) const override;

@@ -16,6 +16,7 @@
 #include "platform/core/path.h"
 #include "platform/core/profile.h"
 #include "platform/core/seqfile.h"
+#include "platform/core/textcode.h"
 #include "services/modControl/modControl.h"
 #include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
@@ -72,12 +73,8 @@ bool collectUsed()
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string notAboveZero(int row, const char* field, double value)
-{
-    return "Beam " + std::to_string(row) + ", " + field + ": " + tavo::formatGeneral(value) +
-           " is not above 0.";
-}
+// A text from the project in a message: control bytes shown, not hidden.
+std::string quotedVisible(const std::string& text) { return quoted(tavo::visibleText(text)); }
 
 // The first used record of a kind (1-based model row) whose watch strain is text but no number.
 template <class R>
@@ -89,7 +86,7 @@ std::string watchProblem(const char* kind)
         const R& r = model[static_cast<size_t>(i)];
         if (r.Use == 1 && !r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
             return std::string(kind) + " " + std::to_string(i + 1) + ", WatchStrain: " +
-                   quoted(r.WatchStrain) + " is not a number.";
+                   quotedVisible(r.WatchStrain) + " is not a number.";
     }
     return {};
 }
@@ -145,17 +142,16 @@ std::string mdiMain::fncCheckJobObjects()
         const Beam& b = gBeams[static_cast<size_t>(i)];
         if (b.Use != 1)
             continue;
-        if (!(b.ShearSpan > 0))
-            return notAboveZero(i + 1, "ShearSpan", b.ShearSpan);
-        if (!(b.HalfSpanFiberLength > 0))
-            return notAboveZero(i + 1, "HalfSpanFiberLength", b.HalfSpanFiberLength);
+        problem = fncMainCheckBeam(b, i + 1);
+        if (!problem.empty())
+            return problem;
         break;
     }
     const int tendons = std::min<int>(gTendonCount, static_cast<int>(gTendons.size()));
     for (int i = 0; i < tendons; ++i) {
         const Tendon& t = gTendons[static_cast<size_t>(i)];
         if (t.Use == 1 && t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
-            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quoted(t.Prestressing) +
+            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quotedVisible(t.Prestressing) +
                    " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
     }
     problem = watchProblem<Solid>("Solid");
@@ -205,18 +201,26 @@ void mdiMain::checkSolverFile()
 {
     if (solverFile_.empty() || steadyNs() - solverFileCheckedNs_ < kSolverFlushNs)
         return;
+    flushOutput();
+}
+
+// The rows so far go to disk now (a pause, the run's last message); a failure ends the job.
+bool mdiMain::flushOutput()
+{
+    if (solverFile_.empty())
+        return true;
     std::string reason;
-    const bool ok = tavo::seqClose(kSolverFileNumber, &reason) &&
-                    tavo::seqOpen(kSolverFileNumber, solverFile_, tavo::SeqMode::Append, &reason);
+    const bool ok = tavo::seqFlush(kSolverFileNumber, &reason);
     solverFileCheckedNs_ = steadyNs();
     if (ok)
-        return;
+        return true;
     const std::string name = std::exchange(solverFile_, std::string());
     if (tavo::seqIsOpen(kSolverFileNumber))
         tavo::seqClose(kSolverFileNumber);
     if (jobActive())
         gJobState = JobEnded;
     fncMainMessage("Can't write " + quoted(name) + ": " + reason + ".");
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "platform/core/path.h"
 
 #include "platform/core/profile.h"
+#include "platform/core/textcode.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,7 +59,7 @@ bool readRecord(R& record, const std::string& section, const std::string& path, 
         }
         GetPrivateProfileStringA(section.c_str(), f.name, f.defaultText, buffer, kValueBuffer, path.c_str());
         if (!f.setText(record, buffer)) {
-            failure = where(section, f.name) + ": " + quoted(buffer) + " is not a number";
+            failure = where(section, f.name) + ": " + quoted(tavo::visibleText(buffer)) + " is not a number";
             return false;
         }
     }
@@ -76,9 +77,18 @@ bool readKind(ProjectKindTable<R>& table, const std::string& path, std::string& 
                   (count < 0 ? " is not a count" : " is outside -32768 to 32767");
         return false;
     }
+    const std::string word = kindSection(kind);
+    // A count beyond the records the file holds (a cut file, a wrong count) is no project.
+    for (int64_t i = 0; i < count; ++i) {
+        const std::string section = word + std::to_string(i);
+        if (!tavo::profileHasSection(section.c_str(), path.c_str())) {
+            failure = where(countSection, "All") + ": the count " + std::to_string(count) + " names section [" +
+                      section + "], which the file does not hold";
+            return false;
+        }
+    }
     table.count = static_cast<int16_t>(count);
     table.records.assign(static_cast<size_t>(count) + 2, R{});
-    const std::string word = kindSection(kind);
     for (int64_t i = 0; i < count; ++i) {
         if (!readRecord(table.records[static_cast<size_t>(i)], word + std::to_string(i), path, failure))
             return false;
@@ -151,6 +161,11 @@ bool writeKind(const std::string& path)
 
 bool readProjectTables(const std::string& path, ProjectTables& tables, std::string& failure)
 {
+    // One look at the file for the whole read: every key comes from the same version of it.
+    tavo::ProfileSnapshot snapshot;
+    failure = tavo::profileReadProblem(path.c_str());
+    if (!failure.empty())
+        return false;
     return readKind(tables.beams, path, failure) && readKind(tables.solids, path, failure) &&
            readKind(tables.bars, path, failure) && readKind(tables.tendons, path, failure) &&
            readKind(tables.axialForces, path, failure);

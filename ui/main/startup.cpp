@@ -1,6 +1,8 @@
 #include "ui/main/startup.h"
 
 #include "platform/core/numtext.h"
+#include "platform/core/profile.h"
+#include "platform/core/windir.h"
 #include "tavo_version.h"
 
 bool versionIsSupported(const std::string& versionText)
@@ -12,4 +14,16 @@ bool versionIsSupported(const std::string& versionText)
 std::string helpFilePath(const std::string& programFolder)
 {
     return programFolder + "/" + TAVO_APP_TITLE + ".hlp";
+}
+
+std::string unreadableSettingsMessage(const std::string& settingsFile)
+{
+    const std::string problem = tavo::profileReadProblem(settingsFile.c_str());
+    if (problem.empty())
+        return {};
+    const std::string path = settingsFile.find('/') == std::string::npos
+                                 ? tavo::windowsDirectory() + "/" + settingsFile
+                                 : settingsFile;
+    return "The settings file " + path + " is not read: " + problem +
+           ". Tavo starts with its default settings and leaves the file as it is.";
 }

@@ -7,3 +7,7 @@ bool versionIsSupported(const std::string& versionText);
 
 // Program folder & "/" & application title & ".hlp".
 std::string helpFilePath(const std::string& programFolder);
+
+// The message for a settings file that cannot be read (UTF-16 text, a FIFO, ...), "" when it
+// can be read or does not exist yet. Its values then take their defaults and it is not written.
+std::string unreadableSettingsMessage(const std::string& settingsFile);

@@ -61,9 +61,7 @@ void addStrainColumns(tavo::FlexGrid& g, const std::vector<R>& used, int16_t cou
 
 int widthFromSettings(const std::string& key, int defaultWidth = kDefaultWidth)
 {
-    const int w = tavo::GetPrivateProfileIntA(kSection, key.c_str(), defaultWidth,
-                                              fncMainSettingsFile().c_str());
-    return std::max(0, w); // a negative width reads as 0, as the profile function gives it
+    return tavo::fncFlexGridStoredSize(kSection, key, defaultWidth, fncMainSettingsFile());
 }
 
 } // namespace

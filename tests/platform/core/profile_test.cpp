@@ -447,3 +447,104 @@ TEST_F(Profile, BlanksAroundNamesAndAfterTheDefault)
 
 } // namespace
 } // namespace tavo
+
+namespace tavo {
+namespace {
+
+// Damaged or unusual files: each row is the bytes of a file (or a special file), what a read of
+// [S] k gives, and why the file is refused ("" when it is read).
+TEST_F(Profile, DamagedProfileFiles)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* value;
+        const char* problem;
+    };
+    const std::string utf16le("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0" "1\0", 18);
+    const std::string utf16bare("[\0S\0]\0\n\0k\0=\0" "1\0", 14);
+    const Case cases[] = {
+        {"bom", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "1", ""},
+        {"bom-only", "\xEF\xBB\xBF", "d", ""},
+        {"utf16le", utf16le, "d", "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)"},
+        {"utf16be", std::string("\xFE\xFF\0[\0S\0]", 8), "d", "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)"},
+        {"utf16bare", utf16bare, "d", "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = winDir.file(c.name);
+        winDir.write(c.name, c.bytes);
+        EXPECT_EQ(get("S", "k", "d", file), c.value);
+        EXPECT_EQ(profileReadProblem(file.c_str()), c.problem);
+        if (*c.problem) { // refused files are never overwritten
+            EXPECT_EQ(WritePrivateProfileStringA("S", "k", "2", file.c_str()), 0);
+            EXPECT_EQ(winDir.read(c.name), c.bytes);
+        }
+    }
+    // A BOM is no part of the first section's name; a rewrite keeps it where it was.
+    const std::string bom = winDir.file("bom");
+    ASSERT_NE(WritePrivateProfileStringA("s", "k", "3", bom.c_str()), 0);
+    EXPECT_EQ(winDir.read("bom"), "\xEF\xBB\xBF[S]\r\nk=3\r\n");
+}
+
+// A FIFO or a device as a profile file: refused before it is opened, so nothing blocks and
+// nothing is read without end; writes do not replace it.
+TEST_F(Profile, SpecialFilesAreNotOpened)
+{
+    const std::string fifo = winDir.file("fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(get("S", "k", "d", file), "d");
+        EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, file.c_str()), 7);
+        EXPECT_EQ(profileReadProblem(file.c_str()), "it is not a regular file");
+    }
+    EXPECT_EQ(WritePrivateProfileStringA("S", "k", "1", fifo.c_str()), 0);
+    struct stat st{};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(profileReadProblem(winDir.file("none.ini").c_str()), "");
+}
+
+// A save through a symbolic link replaces the link's target in the target's folder; the link
+// stays a link. A relative link and a chain of two links both resolve.
+TEST_F(Profile, SaveThroughASymbolicLinkKeepsTheLink)
+{
+    std::filesystem::create_directory(winDir.file("real"));
+    winDir.write("real/p.inp", "[S]\r\nk=old\r\n");
+    std::filesystem::create_symlink("real/p.inp", winDir.file("link.inp"));
+    std::filesystem::create_symlink(winDir.file("link.inp"), winDir.file("link2.inp"));
+    for (const char* name : {"link.inp", "link2.inp"}) {
+        SCOPED_TRACE(name);
+        const std::string link = winDir.file(name);
+        ASSERT_NE(WritePrivateProfileStringA("S", "k", name, link.c_str()), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(winDir.read("real/p.inp"), std::string("[S]\r\nk=") + name + "\r\n");
+        EXPECT_EQ(get("S", "k", "", link), name);
+    }
+    {
+        ProfileBatch batch;
+        WritePrivateProfileStringA("S", "b", "1", winDir.file("link.inp").c_str());
+        EXPECT_TRUE(batch.flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(winDir.file("link.inp")));
+    EXPECT_NE(winDir.read("real/p.inp").find("b=1"), std::string::npos);
+    // No temporary file is left in either folder.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(winDir.file("real")))
+        entries += e.path().filename().string()[0] == '.' ? 100 : 1;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(Profile, SectionPresenceWithoutKeys)
+{
+    winDir.write("s.inp", "[Bars]\r\nAll=2\r\n[bar0]\r\n[Bar1]\r\nArea=1\r\n");
+    const std::string file = winDir.file("s.inp");
+    EXPECT_TRUE(profileHasSection("Bar0", file.c_str()));
+    EXPECT_TRUE(profileHasSection(" BAR1 ", file.c_str()));
+    EXPECT_FALSE(profileHasSection("Bar2", file.c_str()));
+    EXPECT_FALSE(profileHasSection("Bar0", winDir.file("none.inp").c_str()));
+}
+
+} // namespace
+} // namespace tavo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace tavo {
@@ -80,6 +81,37 @@ TEST_F(SeqFile, OpenErrors)
     EXPECT_FALSE(seqInputNumber(1, v, &error)); // opened for output
     EXPECT_EQ(error, "Bad file name or number");
     EXPECT_FALSE(seqClose(2, &error));
+    EXPECT_EQ(error, "Bad file name or number");
+}
+
+// Special files: a FIFO is refused before it is opened (the open would block), a device before
+// it is read without end; a full disk is named in the system's words at the flush and the close.
+TEST_F(SeqFile, SpecialFilesAndFullDisk)
+{
+    std::string error;
+    const std::string fifo = winDir.file("pipe.ss");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        EXPECT_FALSE(seqOpen(1, path, SeqMode::Input, &error)) << path;
+        EXPECT_EQ(error, "Not a regular file");
+    }
+    EXPECT_FALSE(seqOpen(1, winDir.path(), SeqMode::Input, &error));
+    EXPECT_EQ(error, "Path/File access error");
+
+    ASSERT_TRUE(seqOpen(1, "/dev/full", SeqMode::Output));
+    EXPECT_TRUE(seqPrint(1, "row"));
+    EXPECT_FALSE(seqFlush(1, &error));
+    EXPECT_EQ(error, "No space left on device");
+    error.clear();
+    EXPECT_FALSE(seqClose(1, &error));
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_FALSE(seqIsOpen(1));
+
+    ASSERT_TRUE(seqOpen(2, winDir.file("ok.txt"), SeqMode::Output));
+    seqPrint(2, "a");
+    EXPECT_TRUE(seqFlush(2, &error));
+    EXPECT_EQ(winDir.read("ok.txt"), "a\r\n"); // on disk before the close
+    EXPECT_FALSE(seqFlush(3, &error));
     EXPECT_EQ(error, "Bad file name or number");
 }
 

@@ -29,5 +29,25 @@ TEST(TextCode, Utf8KeptOtherBytesReadAsWindows1252)
     }
 }
 
+// Control bytes in a message show as \xNN; everything else, UTF-8 and backslashes included,
+// stays as it is.
+TEST(TextCode, VisibleTextAndByteOrderMarks)
+{
+    EXPECT_EQ(visibleText("JSCE (Design)\x1d"), "JSCE (Design)\\x1d");
+    EXPECT_EQ(visibleText(std::string("a\0b\tc\x7f", 6)), "a\\x00b\\x09c\\x7f");
+    EXPECT_EQ(visibleText("C:\\ss\\\xc3\xa9.ss"), "C:\\ss\\\xc3\xa9.ss");
+    EXPECT_TRUE(hasUtf8Bom("\xEF\xBB\xBF[S]"));
+    EXPECT_FALSE(hasUtf8Bom("\xEF\xBB"));
+    const struct {
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"\xFF\xFE[", true}, {"\xFE\xFF", true}, {std::string("[\0", 2), true}, {std::string("\0[", 2), true},
+        {"[S", false}, {"\xEF\xBB\xBF", false}, {"1", false}, {"", false}, {std::string("\0\0", 2), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(looksUtf16(c.bytes), c.utf16) << visibleText(c.bytes);
+}
+
 } // namespace
 } // namespace tavo
