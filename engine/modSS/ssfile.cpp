@@ -161,7 +161,7 @@ std::FILE* openRegular(const std::string& path, std::string& error) {
     struct stat st {};
     if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(in);
-        error = "\"" + path + "\" is not a regular file";
+        error = "Not a regular file";
         return nullptr;
     }
     return in;
@@ -176,7 +176,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
         return false;
     }
     if (!d.regular) {
-        error = "\"" + path + "\" is not a regular file";
+        error = "Not a regular file";
         return false;
     }
     std::FILE* in = openRegular(path, error);
@@ -188,7 +188,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     NumberInput input(in);
     const std::string_view head = input.start();
     if (tavo::looksUtf16(head)) {
-        error = "\"" + path + "\" is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
+        error = "UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
         return false;
     }
     if (tavo::hasUtf8Bom(head)) input.skip(3);
