@@ -30,7 +30,7 @@ struct IShape {
     double y0, y1, y2, y3;  // top, top flange bottom, web bottom, bottom
 };
 
-constexpr IShape kI{0.22, 0.82, 0.46, 0.58, 0.28, 0.76, 0.2, 0.32, 0.73, 0.85};
+constexpr IShape kI{0.26, 0.78, 0.46, 0.58, 0.3, 0.74, 0.2, 0.32, 0.73, 0.85};
 
 QPainterPath iSection(const IShape& s)
 {
@@ -54,16 +54,16 @@ QPainterPath iSection(const IShape& s)
 QPainterPath outline(int shape, bool hole)
 {
     if (hole) {
-        if (shape == 0) return trapezoid(0.2, 0.27, 0.22, 0.82, 0.4, 0.62);
+        if (shape == 0) return trapezoid(0.16, 0.22, 0.26, 0.78, 0.4, 0.62);
         QPainterPath p;
-        p.addEllipse(QRectF(0.41, 0.4, 0.22, 0.22));
+        p.addEllipse(QRectF(0.42, 0.4, 0.2, 0.22)); // centred like the whole
         return p;
     }
     switch (shape) {
-    case 0: return trapezoid(0.6, 0.48, 0.22, 0.82, 0.2, 0.85);
+    case 0: return trapezoid(0.52, 0.42, 0.26, 0.78, 0.2, 0.85);
     case 1: {
         QPainterPath p;
-        p.addEllipse(QRectF(0.22, 0.2, 0.6, 0.65));
+        p.addEllipse(QRectF(0.26, 0.2, 0.52, 0.65));
         return p;
     }
     default: return iSection(kI);
@@ -71,7 +71,7 @@ QPainterPath outline(int shape, bool hole)
 }
 
 // A dimension line with an arrowhead at each end and its letter beside the middle.
-void dimension(QPainter& g, QPointF a, QPointF b, const QString& letter, QPointF labelOffset)
+void dimension(QPainter& g, QPointF a, QPointF b, const QString& letter, QPointF labelOffset, double along = 0.5)
 {
     g.drawLine(a, b);
     const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
@@ -85,7 +85,7 @@ void dimension(QPainter& g, QPointF a, QPointF b, const QString& letter, QPointF
             g.drawPolygon(head);
         }
     }
-    const QPointF mid = (a + b) / 2 + labelOffset;
+    const QPointF mid = a + (b - a) * along + labelOffset;
     const QFontMetricsF fm(g.font());
     const QRectF box(mid.x() - fm.horizontalAdvance(letter) / 2, mid.y() - fm.height() / 2,
                      fm.horizontalAdvance(letter), fm.height());
@@ -158,27 +158,27 @@ void DimensionDrawing::paintEvent(QPaintEvent*)
         g.setPen(dashed);
         g.drawLine(at(0.02, 0.05), at(0.98, 0.05));
         g.setPen(thin);
-        dimension(g, at(0.07, 0.05), at(0.07, 0.2), "P", QPointF(lx * w * 0.55, 0));
+        dimension(g, at(0.05, 0.05), at(0.05, 0.2), "P", QPointF(lx * w * 0.55, 0));
         g.setPen(QPen(c, 1, Qt::DotLine));
-        g.drawLine(at(0.05, 0.2), at(0.22, 0.2));
+        g.drawLine(at(0.03, 0.2), at(0.26, 0.2));
         g.setPen(thin);
         switch (shape_) {
         case 0:
-            dimension(g, at(0.22, 0.13), at(0.82, 0.13), "A", QPointF(0, -ly * h * 0.7));
-            dimension(g, at(0.28, 0.92), at(0.76, 0.92), "B", QPointF(0, ly * h * 0.75));
-            dimension(g, at(0.93, 0.2), at(0.93, 0.85), "C", QPointF(lx * w * 0.55, 0));
+            dimension(g, at(0.26, 0.13), at(0.78, 0.13), "A", QPointF(0, -ly * h * 0.7));
+            dimension(g, at(0.31, 0.92), at(0.73, 0.92), "B", QPointF(0, ly * h * 0.75));
+            dimension(g, at(0.86, 0.2), at(0.86, 0.85), "C", QPointF(lx * w * 0.55, 0));
             break;
         case 1:
-            dimension(g, at(0.22, 0.13), at(0.82, 0.13), "A", QPointF(0, -ly * h * 0.7));
-            dimension(g, at(0.93, 0.2), at(0.93, 0.85), "C", QPointF(lx * w * 0.55, 0));
+            dimension(g, at(0.26, 0.13), at(0.78, 0.13), "A", QPointF(0, -ly * h * 0.7));
+            dimension(g, at(0.86, 0.2), at(0.86, 0.85), "C", QPointF(lx * w * 0.55, 0));
             break;
         default:
             dimension(g, at(kI.x0, 0.13), at(kI.x1, 0.13), "A", QPointF(0, -ly * h * 0.7));
             dimension(g, at(kI.web0, 0.52), at(kI.web1, 0.52), "B", QPointF(-lx * w * 1.2, 0));
             dimension(g, at(kI.b0, 0.92), at(kI.b1, 0.92), "C", QPointF(0, ly * h * 0.75));
-            dimension(g, at(0.9, kI.y0), at(0.9, kI.y1), "D", QPointF(lx * w * 0.55, 0));
-            dimension(g, at(0.9, kI.y1), at(0.9, kI.y2), "E", QPointF(lx * w * 0.55, 0));
-            dimension(g, at(0.9, kI.y2), at(0.9, kI.y3), "F", QPointF(lx * w * 0.55, 0));
+            dimension(g, at(0.86, kI.y0), at(0.86, kI.y1), "D", QPointF(lx * w * 0.55, 0));
+            dimension(g, at(0.86, kI.y1), at(0.86, kI.y2), "E", QPointF(lx * w * 0.55, 0));
+            dimension(g, at(0.86, kI.y2), at(0.86, kI.y3), "F", QPointF(lx * w * 0.55, 0));
             break;
         }
         return;
@@ -190,12 +190,12 @@ void DimensionDrawing::paintEvent(QPaintEvent*)
     if (shape_ == 0)
         dimension(g, at(r.left(), r.bottom() + 0.045), at(r.right(), r.bottom() + 0.045), "b",
                   QPointF(0, ly * h * 0.75));
-    dimension(g, at(r.right() + 0.05, r.top()), at(r.right() + 0.05, r.bottom()), "c",
+    dimension(g, at(r.right() + 0.035, r.top()), at(r.right() + 0.035, r.bottom()), "c",
               QPointF(lx * w * 0.5, 0));
     // The hole's top depth is measured from the datum too, not from the whole's top.
-    dimension(g, at(0.15, 0.05), at(0.15, r.top()), "p", QPointF(lx * w * 0.5, 0));
+    dimension(g, at(0.16, 0.05), at(0.16, r.top()), "p", QPointF(lx * w * 0.5, 0), 0.72);
     g.setPen(QPen(c, 1, Qt::DotLine));
-    g.drawLine(at(0.13, r.top()), at(r.left() + (shape_ == 0 ? 0.035 : r.width() / 2), r.top()));
+    g.drawLine(at(0.14, r.top()), at(r.left() + (shape_ == 0 ? 0.035 : r.width() / 2), r.top()));
 }
 
 } // namespace wizard

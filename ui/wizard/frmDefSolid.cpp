@@ -171,11 +171,11 @@ void frmDefSolid::buildControls()
         Image12[i] = place(new wizard::DimensionDrawing(i, true, Picture1[1]), "Image12", i, 3500, 0, 2395, 2775);
 
     // Page 2: the fibres.
-    Frame21 = place(new QGroupBox("Fibers", Picture1[2]), "Frame21", -1, 0, 0, 1575, 1815);
-    Option21[0] = place(new QRadioButton("in Number", Frame21), "Option21", 0, 120, 300, 1335, 255);
+    Frame21 = place(new QGroupBox("Fibers", Picture1[2]), "Frame21", -1, 0, 0, 2175, 1815);
+    Option21[0] = place(new QRadioButton("in Number", Frame21), "Option21", 0, 120, 300, 1935, 255);
     Text21 = field(Frame21, "Text21", -1, 360, 600);
     UpDown21 = place(new tavo::UpDown(Frame21), "UpDown21", -1, 1095, 600, 240, 270);
-    Option21[1] = place(new QRadioButton("in Height", Frame21), "Option21", 1, 120, 1020, 1335, 255);
+    Option21[1] = place(new QRadioButton("in Height", Frame21), "Option21", 1, 120, 1020, 1935, 255);
     Text22 = field(Frame21, "Text22", -1, 360, 1320);
     Label21 = place(new QLabel("Press Finish to add fibers to Solid.", Picture1[2]), "Label21", -1, 0, 1935, 5895, 255);
     UpDown21->setBuddy(Text21);
