@@ -3,6 +3,7 @@
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
 #include "platform/core/numtext.h"
+#include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
 
 #include <cmath>
@@ -192,7 +193,12 @@ bool fncAddFibers(const SectionInput& in, std::string& refusal)
     if (!refusal.empty())
         return false;
     const auto n = static_cast<int16_t>(rows.size());
-    fncMainAddObjects(ObjectType::Solid, n);
+    {
+        // Every new record reads the defaults of new solids key by key: look at the settings
+        // file once, not once per key.
+        tavo::ProfileSnapshot snapshot;
+        fncMainAddObjects(ObjectType::Solid, n);
+    }
     const size_t first = static_cast<size_t>(gSolidCount - n);
     for (size_t k = 0; k < rows.size(); ++k) {
         Solid& s = gSolids[first + k];
