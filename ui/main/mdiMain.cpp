@@ -575,8 +575,10 @@ void mdiMain::processEvents()
         const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                   std::chrono::steady_clock::now().time_since_epoch())
                                   .count();
-        if (now - eventsProcessedNs_ < eventIntervalNs_)
+        // The job's first poll always runs: the clock's zero is no time of an earlier poll.
+        if (jobPolled_ && now - eventsProcessedNs_ < eventIntervalNs_)
             return;
+        jobPolled_ = true;
         eventsProcessedNs_ = now;
     }
     flushPanels();

@@ -216,4 +216,5 @@ private:
     long long solverFileCheckedNs_ = 0; // steady clock of its last flush
     long long eventIntervalNs_ = 20'000'000;
     long long eventsProcessedNs_ = 0;
+    bool jobPolled_ = false; // events were processed since the job started
 };

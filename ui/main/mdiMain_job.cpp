@@ -340,6 +340,7 @@ void mdiMain::mnuFileJob_Click(int Index)
         };
         setPanelText("Status", "Start");
         gJobState = JobRunning;
+        jobPolled_ = false;
         fncUpdateCommands();
         try {
             if (jobProcedure_)
