@@ -100,6 +100,9 @@ TEST_F(WizardTest, FirstOpeningShowsTheDefaultsPageByPage)
     EXPECT_EQ(d.UpDown21->Min(), 5);
     EXPECT_EQ(d.UpDown21->Max(), 500);
     EXPECT_EQ(d.UpDown21->Increment(), 5);
+    // Scaling the dialog to its font leaves the arrows filling the up-down.
+    EXPECT_EQ(d.UpDown21->upButton()->geometry(), QRect(0, 0, d.UpDown21->width(), d.UpDown21->height() / 2));
+    EXPECT_EQ(d.UpDown21->downButton()->geometry().bottom(), d.UpDown21->height() - 1);
     EXPECT_EQ(d.Label21->text().toStdString(), "Press Finish to add fibers to Solid.");
 
     d.Command1[1]->click();
