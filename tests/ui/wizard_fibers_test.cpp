@@ -106,6 +106,7 @@ TEST_F(FiberTest, StandardShapesGiveTheirRowsInZoneOrder)
         const char* name;
         SectionInput in;
         std::vector<Row> rows;
+        const char* refusal = ""; // an invalid section appends nothing
     } cases[] = {
         {"trapezoid", trapezoid("20", "40", "50", "0", 5),
          {{5, 22, 10, 1}, {15, 26, 10, 1}, {25, 30, 10, 1}, {35, 34, 10, 1}, {45, 38, 10, 1}}},
@@ -124,6 +125,11 @@ TEST_F(FiberTest, StandardShapesGiveTheirRowsInZoneOrder)
         {"whole of height 0 in Number", trapezoid("40", "40", "0", "0", 5), {}},
         {"hole as wide as the whole: width 0 stays", withHole(rect, 0, "40", "40", "20", "20"),
          {{5, 40, 10, 1}, {15, 40, 10, 1}, {25, 0, 10, 2}, {35, 0, 10, 2}, {45, 40, 10, 1}, {55, 40, 10, 1}}},
+        // Zone 1 of -15 with h = 10 counts floor(-1.5 + 0.5) = -1.
+        {"hole top 15 above the whole's top", withHole(trapezoid("40", "40", "60", "20", 6), 0, "20", "20", "20", "5"),
+         {}, "Invalid section."},
+        // The first hole-zone row, at depth 25, is (40 - 43.301) / 2 = -1.651 wide.
+        {"ellipse hole wider than the rectangle", withHole(rect, 1, "50", "0", "20", "20"), {}, "Invalid section."},
     };
     fncMainAddObjects(ObjectType::Solid, 1);
     const Solid newSolid = gSolids[2];
@@ -132,8 +138,8 @@ TEST_F(FiberTest, StandardShapesGiveTheirRowsInZoneOrder)
         SetUp();
         const std::vector<Solid> before(gSolids.begin(), gSolids.begin() + 2);
         std::string refusal = "unset";
-        ASSERT_TRUE(wizard::fncAddFibers(c.in, refusal)) << refusal;
-        EXPECT_EQ(refusal, "");
+        ASSERT_EQ(wizard::fncAddFibers(c.in, refusal), !*c.refusal) << refusal;
+        EXPECT_EQ(refusal, c.refusal);
         ASSERT_EQ(gSolidCount, 2 + static_cast<int>(c.rows.size()));
         EXPECT_EQ(std::vector<Solid>(gSolids.begin(), gSolids.begin() + 2), before);
         for (size_t k = 0; k < c.rows.size(); ++k) {
@@ -193,9 +199,7 @@ TEST_F(FiberTest, RefusalsLeaveTheModelExactlyAsItWas)
          "Too many fibers: 60000 rows; a model holds at most 32767 solids."},
         {"rows that do not fit next to the model", rect, 32762,
          "Too many fibers: 6 rows; a model holds at most 32767 solids."},
-        {"hole top above the whole's top", withHole(trapezoid("40", "40", "60", "20", 6), 0, "20", "20", "20", "5"), 2,
-         "Invalid section."},
-        {"hole wider than the whole", withHole(rect, 1, "50", "0", "20", "20"), 2, "Invalid section."},
+        {"hole wider than the whole", withHole(rect, 0, "50", "50", "20", "20"), 2, "Invalid section."},
         {"hole reaching below the whole", withHole(ellipse("40", "60", "0", 6), 0, "2", "2", "5", "59"), 2,
          "Invalid section."},
         {"negative fibre height", inHeight(rect, "-10"), 2, "Invalid section."},
