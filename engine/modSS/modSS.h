@@ -73,3 +73,6 @@ extern SSFileCache gSSSolidFile;
 double fncSSBarFile(const double& strain, const std::string& fileName);
 double fncSSTendonFile(const double& strain, const std::string& fileName);
 double fncSSSolidFile(const double& strain, const std::string& fileName);
+// Why the laws cannot use the stress-strain file (the reader's error, or fewer than two
+// pairs), "" when they can. The path is found as the laws find it.
+std::string fncSSFileFault(const std::string& fileName);
