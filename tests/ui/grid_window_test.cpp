@@ -284,6 +284,11 @@ TEST_F(GridTest, ObjectCommandShowsThenAddsWhileItsGridIsActive)
     frame->mnuObjectSetting_Click(1);
     EXPECT_EQ(gSolidCount, 0);
     ASSERT_NE(objectGrid(1), nullptr);
+    frame->mnuObjectSetting_Click(1); // one default solid, until the wizard comes
+    EXPECT_EQ(gSolidCount, 1);
+    EXPECT_EQ(objectGrid(2), nullptr);
+    ASSERT_NE(objectGrid(1), nullptr);
+    EXPECT_EQ(objectGrid(1)->MSFlexGrid1().Rows(), 12);
 }
 
 TEST_F(GridTest, AnAddPastTheLimitIsANoticeAndTheGridStillShows)
