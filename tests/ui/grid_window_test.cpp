@@ -2,6 +2,7 @@
 // bad cell, activation and the Object command.
 #include "tests/ui/grid_fixture.h"
 
+#include "platform/core/error51.h"
 #include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/updown.h"
@@ -325,4 +326,12 @@ TEST_F(GridTest, DISABLED_Pictures)
         w->commitEditor();
         ASSERT_TRUE(w->close());
     }
+}
+
+TEST_F(GridTest, AKindOutsideTheFiveIsError51AndLeavesNoWindow)
+{
+    EXPECT_THROW(showObjectGrid(frame.get(), 5), tavo::Error51);
+    EXPECT_EQ(objectGrid(5), nullptr);
+    EXPECT_THROW(frame->mnuObjectSetting_Click(5), tavo::Error51);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
 }

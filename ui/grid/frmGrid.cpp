@@ -90,6 +90,7 @@ frmGrid::frmGrid(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(
 frmGrid::~frmGrid()
 {
     grid_.removeObserver(this);
+    loaded_ = false; // no activation handler runs on a window being taken apart
     // The editors go with the view; their events find no editor from here on.
     Text1 = nullptr;
     UpDown1 = nullptr;
