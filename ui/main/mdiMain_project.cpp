@@ -136,13 +136,13 @@ void mdiMain::mnuFileManage_Click(int Index)
     case 0:
         if (!askUnsaved("Create"))
             return;
-        mnuWindowAll_Click(2);
+        closeAllDiscarding();
         fncNewProject();
         return;
     case 1: {
         if (!askUnsaved("Open"))
             return;
-        mnuWindowAll_Click(2);
+        closeAllDiscarding();
         tavo::FileDialogRequest req;
         req.title = std::string(kTitle) + " - Open";
         req.filter = kFilter;
@@ -171,7 +171,8 @@ void mdiMain::mnuFileManage_Click(int Index)
             mnuFileManage_Click(3);
             return;
         }
-        mnuWindowAll_Click(2);
+        if (!closeAll())
+            return;
         fncWriteInputFile(gProjectFile);
         return;
     case 3: {
@@ -185,7 +186,8 @@ void mdiMain::mnuFileManage_Click(int Index)
         const tavo::FileDialogResult chosen = tavo::host().saveFileDialog(req);
         if (chosen.cancelled || chosen.files.empty())
             return;
-        mnuWindowAll_Click(2);
+        if (!closeAll())
+            return;
         fncWriteInputFile(chosen.files[0]);
         return;
     }
@@ -200,7 +202,7 @@ void mdiMain::mnuFileRecentPath_Click(int Index)
         tavo::raiseError51("mnuFileRecentPath index " + std::to_string(Index));
     if (!askUnsaved("Open"))
         return;
-    mnuWindowAll_Click(2);
+    closeAllDiscarding();
     fncReadInputFile(tavo::fncControlRecentPathOf(*mnuFileRecentPath[static_cast<size_t>(Index)]));
 }
 
@@ -216,7 +218,7 @@ void mdiMain::MDIForm_OLEDragDrop(const std::vector<std::string>& files)
     if (!askUnsaved("Open"))
         return;
     gBatch = files.size() > 1;
-    mnuWindowAll_Click(2);
+    closeAllDiscarding();
     for (const std::string& f : files) {
         if (closeAfterJob_)
             break;
