@@ -167,7 +167,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     NumberInput input(in);
     const std::string_view head = input.start();
     if (tavo::looksUtf16(head)) {
-        error = "\"" + path + "\" is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
+        error = "\"" + path + "\" is " + tavo::kUtf16NotRead;
         return false;
     }
     if (tavo::hasUtf8Bom(head)) input.skip(3);
