@@ -7,14 +7,17 @@
 #include "platform/core/textcode.h"
 #include "tavo_version.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <unistd.h>
 
 SSFileCache gSSBarFile;
 SSFileCache gSSTendonFile;
@@ -140,7 +143,7 @@ std::FILE* openRegular(const std::string& path, std::string& error) {
     struct stat st {};
     if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(in);
-        error = "\"" + path + "\" is not a regular file";
+        error = "Not a regular file";
         return nullptr;
     }
     return in;
@@ -155,7 +158,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
         return false;
     }
     if (!d.regular) {
-        error = "\"" + path + "\" is not a regular file";
+        error = "Not a regular file";
         return false;
     }
     std::FILE* in = openRegular(path, error);
@@ -167,7 +170,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     NumberInput input(in);
     const std::string_view head = input.start();
     if (tavo::looksUtf16(head)) {
-        error = "\"" + path + "\" is " + tavo::kUtf16NotRead;
+        error = std::string("The file is ") + tavo::kUtf16NotRead;
         return false;
     }
     if (tavo::hasUtf8Bom(head)) input.skip(3);
