@@ -1,7 +1,5 @@
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 
-#include "platform/core/profile.h"
-
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 
@@ -12,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "platform/core/profile.h"
 
 #include <string>
 
