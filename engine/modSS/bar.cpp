@@ -3,11 +3,12 @@
 #include "engine/modSS/modSS.h"
 
 #include "platform/core/error51.h"
+#include "platform/core/textcode.h"
 
 namespace {
 
 [[noreturn]] void unknownLaw(const char* kind, const std::string& type) {
-    tavo::raiseError51(std::string(kind) + " stress-strain law \"" + type + "\" is unknown.");
+    tavo::raiseError51(std::string(kind) + " stress-strain law \"" + tavo::visibleText(type) + "\" is unknown.");
 }
 
 template <class R> double frp(double e, const R& r) {

@@ -4,6 +4,7 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
+#include "platform/core/textcode.h"
 #include "platform/core/host.h"
 #include "platform/core/numtext.h"
 #include "tavo_version.h"
@@ -125,7 +126,7 @@ bool askConfinement(const Solid& solid) {
 }
 
 [[noreturn]] void unknownLaw(const std::string& type) {
-    tavo::raiseError51("Solid stress-strain law \"" + type + "\" is unknown.");
+    tavo::raiseError51("Solid stress-strain law \"" + tavo::visibleText(type) + "\" is unknown.");
 }
 
 } // namespace

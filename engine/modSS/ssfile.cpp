@@ -12,14 +12,17 @@
 #include "platform/core/textcode.h"
 #include "tavo_version.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <optional>
 #include <string_view>
+#include <unistd.h>
 
 SSFileCache gSSBarFile;
 SSFileCache gSSTendonFile;
@@ -188,7 +191,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     NumberInput input(in);
     const std::string_view head = input.start();
     if (tavo::looksUtf16(head)) {
-        error = "UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
+        error = std::string("The file is ") + tavo::kUtf16NotRead;
         return false;
     }
     if (tavo::hasUtf8Bom(head)) input.skip(3);

@@ -190,7 +190,6 @@ std::string serialize(const File& f)
 
 // A FIFO or a device would block the open or never end; only regular files are read.
 constexpr const char* kNotRegular = "it is not a regular file";
-constexpr const char* kUtf16 = "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
 
 bool sameStamp(const File& f, const struct stat& st)
 {
@@ -393,7 +392,7 @@ File& load(const std::string& path, bool forWrite = false)
         } else if (looksUtf16(text)) {
             // Kept with its stamp, so the many reads of a start-up do not read it again.
             f.unreadable = true;
-            f.problem = kUtf16;
+            f.problem = std::string("it is ") + kUtf16NotRead;
             setStamp(f, rst);
         } else {
             parseText(f, text);

@@ -124,9 +124,17 @@ bool seqOpen(int number, const std::string& path, SeqMode mode, std::string* err
             return false;
         }
     } else {
-        f.out = std::fopen(path.c_str(), mode == SeqMode::Append ? "ab" : "wb");
+        // Non-blocking open: a FIFO without a reader fails at once instead of holding the job.
+        const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (mode == SeqMode::Append ? O_APPEND : O_TRUNC);
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd >= 0)
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        f.out = fd >= 0 ? ::fdopen(fd, mode == SeqMode::Append ? "ab" : "wb") : nullptr;
         if (!f.out) {
-            openError(error, path, errno);
+            const int err = errno;
+            if (fd >= 0)
+                ::close(fd);
+            openError(error, path, err);
             return false;
         }
     }

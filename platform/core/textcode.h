@@ -14,6 +14,8 @@ std::string displayText(std::string_view bytes);
 bool hasUtf8Bom(std::string_view bytes);
 // A UTF-16 byte-order mark, or a first character with a zero byte beside it.
 bool looksUtf16(std::string_view bytes);
+// What the refusal of such a file says after "it is" or the file's name and "is".
+inline constexpr const char* kUtf16NotRead = "UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";
 
 // Text for a message: control bytes (below 32, and 127) as \xNN, so none hides in a refusal.
 std::string visibleText(std::string_view bytes);

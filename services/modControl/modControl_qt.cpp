@@ -122,6 +122,20 @@ QRect desktopArea(const QRect& fallback)
     return all.isEmpty() ? fallback : all;
 }
 
+// A window no larger than the screen it starts on is moved, where it runs over an edge, to lie
+// on that screen (the primary one when its corner is on none).
+QRect fittedOnItsScreen(const QRect& r, const QRect& primaryAvail)
+{
+    QRect avail = primaryAvail;
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().contains(r.topLeft()))
+            avail = s->availableGeometry();
+    const QSize size = r.size().boundedTo(avail.size());
+    const int x = std::clamp(r.x(), avail.left(), avail.left() + avail.width() - size.width());
+    const int y = std::clamp(r.y(), avail.top(), avail.top() + avail.height() - size.height());
+    return QRect(QPoint(x, y), size);
+}
+
 // The stored placement in pixels, bounded before any conversion to int: a size no larger than
 // the screen's available area, a position on the desktop. A text that is no finite number
 // takes the default.
@@ -177,10 +191,9 @@ void fncControlLoadWindow(QWidget& window, const std::string& fileName)
     if (state != 1 && state != 2) {
         const QRect avail = screen ? screen->availableGeometry() : sg;
         place = storedPlacement(section, fileName, {dl, dt, dw, dh}, avail, desktopArea(avail));
-        if (!reachable(place)) {
-            const QRect avail = screen ? screen->availableGeometry() : sg;
+        if (!reachable(place))
             place = QRect(byDefault.topLeft(), place.size().boundedTo(avail.size()));
-        }
+        place = fittedOnItsScreen(place, avail);
     }
     window.setWindowState(Qt::WindowNoState);
     window.move(place.topLeft());

@@ -99,9 +99,9 @@ TEST_F(SSFile, DamagedAndSpecialFiles) {
     const Case cases[] = {
         {write("bom.ss", "\xEF\xBB\xBF" "0,0\r\n200,0.001\r\n"), "", 100},
         {write("utf16.ss", std::string("\xFF\xFE" "0\0,\0" "0\0", 8)),
-         "\"" + winDir.file("utf16.ss") + "\": UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
+         "\"" + winDir.file("utf16.ss") + "\": The file is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
         {write("utf16bare.ss", std::string("0\0,\0" "0\0", 6)),
-         "\"" + winDir.file("utf16bare.ss") + "\": UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
+         "\"" + winDir.file("utf16bare.ss") + "\": The file is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)", 0},
         {fifo, "\"" + fifo + "\": Not a regular file", 0},
         {"/dev/zero", "\"/dev/zero\": Not a regular file", 0},
         {write("long-field.ss", "0,0\r\n200,0.001\r\n" + std::string(100000, '7') + ",1\r\n"),

@@ -206,13 +206,15 @@ TEST_F(Placement, DamagedPlacementIsBoundedToTheScreen)
         const char* width;
         QRect expected;
     } cases[] = {
-        {"1500", "2E+10", QRect(100, 80, avail.width(), 300)},
-        {"1500", "1E+30", QRect(100, 80, avail.width(), 300)},
-        {"1500", "1E+7", QRect(100, 80, avail.width(), 300)},
+        // Sizes as large as the screen, moved to lie on it.
+        {"1500", "2E+10", QRect(avail.left(), 80, avail.width(), 300)},
+        {"1500", "1E+30", QRect(avail.left(), 80, avail.width(), 300)},
+        {"1500", "1E+7", QRect(avail.left(), 80, avail.width(), 300)},
+        {"2E+10", "2E+10", QRect(avail.left(), byDefault.top(), avail.width(), 300)},
         {"1500", "1E+40", QRect(100, 80, byDefault.width(), 300)}, // beyond a single: the default
         {"1500", "-6000", QRect(100, 80, 1, 300)},
-        {"2E+10", "2E+10", QRect(byDefault.topLeft(), QSize(avail.width(), 300))},
         {"-1E+30", "6000", QRect(avail.left(), 80, 400, 300)}, // at the left edge
+        {"1E+30", "6000", QRect(byDefault.topLeft(), QSize(400, 300))}, // past the right edge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " " + c.width);

@@ -1,7 +1,5 @@
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 
-#include "platform/core/profile.h"
-
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 
@@ -12,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "platform/core/profile.h"
 
 #include <string>
 
@@ -51,26 +50,6 @@ struct GridHelpers : ::testing::Test {
 };
 
 } // namespace
-
-// Stored grid sizes are bounded when read: a damaged width cannot make a header too wide to
-// paint.
-TEST(FlexGridStoredSize, BoundedToZeroToOneHundredThousandTwips)
-{
-    tavo::test::TempWinDir dir;
-    const struct {
-        const char* stored;
-        int width;
-    } cases[] = {
-        {nullptr, 1200}, {"900", 900}, {"2147483647", 100000}, {"100001", 100000},
-        {"-5", 0}, {"4294967297", 1}, {"abc", 0}, {"100000", 100000},
-    };
-    for (const auto& c : cases) {
-        if (c.stored)
-            WritePrivateProfileStringA("frmTable", "4FixedColWidth0", c.stored, "Tavo.ini");
-        EXPECT_EQ(fncFlexGridStoredSize("frmTable", "4FixedColWidth0", 1200, "Tavo.ini"), c.width)
-            << (c.stored ? c.stored : "missing");
-    }
-}
 
 TEST(FlexGridPasteText, LineBreaksOfEveryKind)
 {
@@ -401,4 +380,24 @@ TEST_F(GridHelpers, PrintsTheUsedAreaOfAnEmptyGridAsItsFirstCell)
     for (const char* shown : {"H3", "L2", "x"})
         EXPECT_TRUE(has(q.text, shown)) << shown << " in " << q.text;
     EXPECT_FALSE(has(q.text, "L3"));
+}
+
+// Stored grid sizes are bounded when read: a damaged width cannot make a header too wide to
+// paint.
+TEST(FlexGridStoredSize, BoundedToZeroToOneHundredThousandTwips)
+{
+    tavo::test::TempWinDir dir;
+    const struct {
+        const char* stored;
+        int width;
+    } cases[] = {
+        {nullptr, 1200}, {"900", 900}, {"2147483647", 100000}, {"100001", 100000},
+        {"-5", 0}, {"4294967297", 1}, {"abc", 0}, {"100000", 100000},
+    };
+    for (const auto& c : cases) {
+        if (c.stored)
+            WritePrivateProfileStringA("frmTable", "4FixedColWidth0", c.stored, "Tavo.ini");
+        EXPECT_EQ(fncFlexGridStoredSize("frmTable", "4FixedColWidth0", 1200, "Tavo.ini"), c.width)
+            << (c.stored ? c.stored : "missing");
+    }
 }

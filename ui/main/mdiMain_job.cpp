@@ -72,9 +72,8 @@ bool collectUsed()
     return n > 0;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-// A text from the project in a message: control bytes shown, not hidden.
-std::string quotedVisible(const std::string& text) { return quoted(tavo::visibleText(text)); }
+// A text from the project or a path in a message: control bytes shown, not hidden.
+std::string quoted(const std::string& text) { return "\"" + tavo::visibleText(text) + "\""; }
 
 // The first used record of a kind (1-based model row) whose watch strain is text but no number.
 template <class R>
@@ -86,7 +85,7 @@ std::string watchProblem(const char* kind)
         const R& r = model[static_cast<size_t>(i)];
         if (r.Use == 1 && !r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
             return std::string(kind) + " " + std::to_string(i + 1) + ", WatchStrain: " +
-                   quotedVisible(r.WatchStrain) + " is not a number.";
+                   quoted(r.WatchStrain) + " is not a number.";
     }
     return {};
 }
@@ -151,7 +150,7 @@ std::string mdiMain::fncCheckJobObjects()
     for (int i = 0; i < tendons; ++i) {
         const Tendon& t = gTendons[static_cast<size_t>(i)];
         if (t.Use == 1 && t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
-            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quotedVisible(t.Prestressing) +
+            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quoted(t.Prestressing) +
                    " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
     }
     problem = watchProblem<Solid>("Solid");

@@ -97,6 +97,9 @@ TEST_F(SeqFile, SpecialFilesAndFullDisk)
     }
     EXPECT_FALSE(seqOpen(1, winDir.path(), SeqMode::Input, &error));
     EXPECT_EQ(error, "Path/File access error");
+    // Nobody reads the FIFO: writing to it fails at once instead of blocking.
+    EXPECT_FALSE(seqOpen(1, fifo, SeqMode::Output, &error));
+    EXPECT_EQ(error, "No such device or address");
 
     ASSERT_TRUE(seqOpen(1, "/dev/full", SeqMode::Output));
     EXPECT_TRUE(seqPrint(1, "row"));
