@@ -75,14 +75,18 @@ void fncSSFileRefresh();
 // ("" for none). The name as stored when none has it.
 std::string fncSSResolveFile(const std::string& fileName, const std::string& projectFolder);
 
-// Whether a file law can use a file: it is found, it reads without error and holds at least two
-// pairs. The reason is "" when ok, else a text such as "File not found" or "1 pair of stress and
-// strain; at least 2 are needed". Reads the file afresh and touches no reader's points.
+// Whether a file law can use a file, without a message and without touching any reader's
+// points: NotFound when nothing (or a folder) is at the resolved path or no name is given,
+// Unreadable when it reads with an error or holds fewer than two pairs. `reason` is "" for
+// None, else a text such as "File not found" or "1 pair of stress and strain; at least 2 are
+// needed"; `path` is the resolved path (fncSSResolveFile).
+enum class SSFileProblem { None, NotFound, Unreadable };
 struct SSFileCheck {
-    bool ok = false;
-    std::string path; // where it was looked for last (the resolved path)
-    int pairs = 0;
+    SSFileProblem problem = SSFileProblem::None;
     std::string reason;
+    std::string path;
+    int pairs = 0;
+    bool ok() const { return problem == SSFileProblem::None; }
 };
 SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder);
 
