@@ -27,8 +27,9 @@ double fncSSTendonSteel(const double& strain, const Tendon& tendon);
 double fncSSSolidJSCE(const double& strain, const Solid& solid);
 double fncSSSolidEFunction(const double& strain, const Solid& solid);
 double fncSSSolidMuguruma(const double& strain, const Solid& solid);
-// Asks the confinement questions once per program run (through the host). Cancel ends the job:
-// gJobState becomes JobEnded, the result is 0 and nothing is kept, so the next run asks again.
+// Asks the confinement questions once per program run (through the host). Cancel ends a
+// running or paused job (gJobState becomes JobEnded; outside a job the state is left alone),
+// the result is 0 and nothing is kept, so the next run asks again.
 double fncSSSolidRestoration(const double& strain, const Solid& solid);
 
 // Answers of "Restoration (Confined)", kept until the program ends; 0 = not yet asked.
@@ -38,10 +39,10 @@ struct SSConfinementState {
     double TieYieldStress = 0; // kgf/cm²
 };
 extern SSConfinementState SSConfinement;
-// Set when the questions were cancelled; while it is set and gJobState is JobEnded the law
-// returns 0 without asking again, so one cancel is one answer for the rest of that job. A call
-// made in any other job state clears it. A caller that plots the law outside a job after a
-// cancel clears it itself before its next plot.
+// Set when the questions were cancelled; while it is set and gJobState is still the state the
+// cancel left (JobEnded in a job), the law returns 0 without asking again, so one cancel is one
+// answer for the rest of that job or plot. A call made in any other job state clears it. A
+// caller that plots the law outside a job after a cancel clears it itself before its next plot.
 extern bool gSSConfinementCancelled;
 
 // ---------------------------------------------------------------------------------------------
