@@ -1,11 +1,13 @@
 // Main: one running program, the version test, the help file, then the frame does the rest.
 #include "platform/core/host.h"
 #include "platform/core/system.h"
+#include "platform/core/windir.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/singleinstance.h"
 #include "services/modCommonDialog/modCommonDialog.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
+#include "ui/main/command_line.h"
 #include "ui/main/guard.h"
 #include "ui/main/mdiMain.h"
 #include "ui/main/startup.h"
@@ -14,6 +16,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -67,8 +72,18 @@ int main(int argc, char** argv)
     tavo::setHost(&qtHost);
 
     tavo::SingleInstance instance;
-    if (instance.anotherIsRunning())
-        return 0;
+    if (instance.anotherIsRunning()) {
+        // The first program was raised; files given here would be silently lost otherwise.
+        const CommandLine cl = splitCommandLine(tavo::commandArgs());
+        if (cl.files.empty())
+            return 0;
+        std::string files;
+        for (const std::string& f : cl.files)
+            files += (files.empty() ? "" : ", ") + f;
+        std::fprintf(stderr, "%s is already running: %s not opened (one program per settings folder, %s).\n",
+                     TAVO_APP_TITLE, files.c_str(), tavo::windowsDirectory().c_str());
+        return 1;
+    }
 
     if (!versionIsSupported(tavo::fncUtilGetWindowsVersion())) {
         tavo::host().messageBox("Use on Windows 95 or later.", tavo::mb::OKOnly | tavo::mb::Information,

@@ -244,6 +244,9 @@ namespace {
 
 enum class Outcome { Converged, Failed, Ended };
 
+// A Cancel of the confinement questions ended the job inside a law: the run writes nothing more.
+bool confinementCancelled() { return gSSConfinementCancelled && gJobState == JobEnded; }
+
 // What kind of evaluation a stage makes.
 enum class Stage { Tendon, Axial };
 
@@ -477,6 +480,7 @@ Outcome AnalysisRun::newton(double& x0, int32_t& counter, const Level& level, Co
             count();
             const Outcome o = eval(X[k + 1], F[k + 1]);
             if (o != Outcome::Converged) return o;
+            if (confinementCancelled()) return Outcome::Ended;
         }
         x0 = X[1];
         if (!std::isfinite(F[0]) || !std::isfinite(F[1]) || !std::isfinite(F[2]) || !std::isfinite(C_) ||
@@ -550,6 +554,8 @@ Outcome AnalysisRun::bendingStage(Stage stage, double s0, const char* outerText,
 }
 
 bool AnalysisRun::endOfStage() {
+    // An ended job stays ended: no stage-end pause turns it into a paused one.
+    if (gJobState == JobEnded) return false;
     fncMainSetInitialStrains();
     if (opt_.TableSolid) fncMainTableSolidInitial();
     if (opt_.TableBar) fncMainTableBarInitial();

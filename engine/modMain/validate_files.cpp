@@ -15,7 +15,7 @@ std::string fileProblem(const char* kind, const std::string& projectFolder) {
         const R& r = model[static_cast<size_t>(i)];
         if (r.Use != 1 || r.Type != "File") continue;
         const SSFileCheck check = fncSSCheckFile(r.File, projectFolder);
-        if (check.ok) continue;
+        if (check.ok()) continue;
         std::string where = "\"" + r.File + "\"";
         if (check.path != r.File) where += " (" + check.path + ")";
         return std::string(kind) + " " + std::to_string(i + 1) + ", File: " + where +

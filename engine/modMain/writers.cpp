@@ -145,7 +145,7 @@ bool fncMainSolverTableRow(const SolverRow& row, const std::vector<OutputObject>
             grid.setCol(c);
             grid.setCellBackColor(tavo::Color::rgb(192, 192, 192));
             front().playSound(watch.pauseWatchSound);
-            if (watch.pauseWatch) {
+            if (watch.pauseWatch && gJobState != JobEnded) {
                 front().setPausedLook(true);
                 front().setPanelText("Status", "Pause");
                 gJobState = JobPaused;

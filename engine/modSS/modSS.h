@@ -32,8 +32,9 @@ double fncSSSolidMuguruma(const double& strain, const Solid& solid);
 // (its stresses are NaN) and the job's check refuses the solid.
 double fncSSMugurumaTrapezoids(double ultimateStress);
 constexpr double kSSMugurumaMaxTrapezoids = 1e6;
-// Asks the confinement questions once per program run (through the host). Cancel ends the job:
-// gJobState becomes JobEnded, the result is 0 and nothing is kept, so the next run asks again.
+// Asks the confinement questions once per program run (through the host). Cancel ends a
+// running or paused job (gJobState becomes JobEnded; outside a job the state is left alone),
+// the result is 0 and nothing is kept, so the next run asks again.
 double fncSSSolidRestoration(const double& strain, const Solid& solid);
 
 // Answers of "Restoration (Confined)", kept until the program ends; 0 = not yet asked.
@@ -43,10 +44,10 @@ struct SSConfinementState {
     double TieYieldStress = 0; // kgf/cm²
 };
 extern SSConfinementState SSConfinement;
-// Set when the questions were cancelled; while it is set and gJobState is JobEnded the law
-// returns 0 without asking again, so one cancel is one answer for the rest of that job. A call
-// made in any other job state clears it. A caller that plots the law outside a job after a
-// cancel clears it itself before its next plot.
+// Set when the questions were cancelled; while it is set and gJobState is still the state the
+// cancel left (JobEnded in a job), the law returns 0 without asking again, so one cancel is one
+// answer for the rest of that job or plot. A call made in any other job state clears it. A
+// caller that plots the law outside a job after a cancel clears it itself before its next plot.
 extern bool gSSConfinementCancelled;
 
 // ---------------------------------------------------------------------------------------------
@@ -80,14 +81,18 @@ void fncSSFileRefresh();
 // ("" for none). The name as stored when none has it.
 std::string fncSSResolveFile(const std::string& fileName, const std::string& projectFolder);
 
-// Whether a file law can use a file: it is found, it reads without error and holds at least two
-// pairs. The reason is "" when ok, else a text such as "File not found" or "1 pair of stress and
-// strain; at least 2 are needed". Reads the file afresh and touches no reader's points.
+// Whether a file law can use a file, without a message and without touching any reader's
+// points: NotFound when nothing (or a folder) is at the resolved path or no name is given,
+// Unreadable when it reads with an error or holds fewer than two pairs. `reason` is "" for
+// None, else a text such as "File not found" or "1 pair of stress and strain; at least 2 are
+// needed"; `path` is the resolved path (fncSSResolveFile).
+enum class SSFileProblem { None, NotFound, Unreadable };
 struct SSFileCheck {
-    bool ok = false;
-    std::string path; // where it was looked for last (the resolved path)
-    int pairs = 0;
+    SSFileProblem problem = SSFileProblem::None;
     std::string reason;
+    std::string path;
+    int pairs = 0;
+    bool ok() const { return problem == SSFileProblem::None; }
 };
 SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder);
 

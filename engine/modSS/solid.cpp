@@ -125,6 +125,22 @@ bool askConfinement(const Solid& solid) {
     return true;
 }
 
+// The job state a Cancel of the questions left: while it lasts, the cancel answers every call.
+int16_t cancelledIn = JobEnded;
+
+// Asks the confinement questions unless a Cancel is still the answer; true when the law has
+// no answers (it then gives 0). A Cancel ends a running or paused job; outside a job (a
+// material chart) the state is left alone.
+bool confinementRefused(const Solid& solid) {
+    if (gSSConfinementCancelled && gJobState == cancelledIn) return true;
+    gSSConfinementCancelled = false;
+    if (askConfinement(solid)) return false;
+    gSSConfinementCancelled = true;
+    if (gJobState == JobRunning || gJobState == JobPaused) gJobState = JobEnded;
+    cancelledIn = gJobState;
+    return true;
+}
+
 [[noreturn]] void unknownLaw(const std::string& type) {
     tavo::raiseError51("Solid stress-strain law \"" + tavo::visibleText(type) + "\" is unknown.");
 }
@@ -173,13 +189,7 @@ double fncSSSolidRestoration(const double& strain, const Solid& solid) {
     const double Ec = toKgf(solid.ElasticModulus);
     if (SSConfinement.StrengthFactor == 0 || SSConfinement.StrainFactor == 0 ||
         SSConfinement.TieYieldStress == 0) {
-        if (gSSConfinementCancelled && gJobState == JobEnded) return 0;
-        gSSConfinementCancelled = false;
-        if (!askConfinement(solid)) {
-            gSSConfinementCancelled = true;
-            gJobState = JobEnded;
-            return 0;
-        }
+        if (confinementRefused(solid)) return 0;
     }
     const double k1 = SSConfinement.StrengthFactor;
     const double k2 = SSConfinement.StrainFactor;

@@ -301,17 +301,23 @@ SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& proje
     check.path = fncSSResolveFile(fileName, projectFolder);
     SSFileCache points;
     std::string error;
+    const DiskState d = diskState(check.path);
     if (fileName.empty()) {
+        check.problem = SSFileProblem::NotFound;
         check.reason = "no file named";
-    } else if (!readPoints(points, check.path, error)) {
-        check.reason = error;
-        if (error == "File not found" && check.path.front() != '/')
+    } else if (!d.exists || d.folder) {
+        check.problem = SSFileProblem::NotFound;
+        check.reason = d.folder ? "a folder, not a file" : "File not found";
+        if (!d.folder && check.path.front() != '/')
             check.reason += " (looked for from the current folder, the program's folder and the project's folder)";
+    } else if (!readPoints(points, check.path, error)) {
+        check.problem = SSFileProblem::Unreadable;
+        check.reason = error;
     } else if (points.Count < 2) {
+        check.problem = SSFileProblem::Unreadable;
         check.reason = std::to_string(points.Count) + (points.Count == 1 ? " pair" : " pairs") +
                        " of stress and strain; at least 2 are needed";
     }
     check.pairs = points.Count;
-    check.ok = check.reason.empty();
     return check;
 }

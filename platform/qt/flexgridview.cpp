@@ -128,6 +128,13 @@ public:
     }
 };
 
+// A cell text that reads as a number (blanks around it allowed).
+bool looksLikeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    return !t.isEmpty() && parseNumber(fromQString(t)).has_value();
+}
+
 // Paints a cell with prepared text: a table shows the same few hundred texts at every repaint,
 // and laying each out again is what a plain item delegate spends its time on.
 class CellDelegate : public QStyledItemDelegate {
@@ -163,7 +170,12 @@ public:
                 p->save();
                 p->setClipRect(box, Qt::IntersectClip);
             }
-            p->drawStaticText(QPointF(x, y), st);
+            // A number cut at the cell's edge would read as another number: it ends in "…".
+            if (!fits && looksLikeNumber(text))
+                p->drawText(box, int(Qt::AlignLeft | (align & Qt::AlignVertical_Mask)),
+                            FlexGridView::shownText(text, QFontMetricsF(opt.font), box.width()));
+            else
+                p->drawStaticText(QPointF(x, y), st);
             if (clip)
                 p->restore();
         }
@@ -522,6 +534,14 @@ double FlexGridView::pictureWidth() const
     return w;
 }
 
+QString FlexGridView::shownText(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width || !looksLikeNumber(text))
+        return text;
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
+    return elided.isEmpty() ? QString(QChar(0x2026)) : elided; // too narrow even for a digit
+}
+
 double FlexGridView::pictureHeight() const
 {
     double h = 0;
@@ -576,10 +596,13 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
                 const QString text = toQString(t);
                 const QRectF box = cell.adjusted(30, 0, -30, 0);
                 Qt::Alignment align = alignmentOf(fixed ? g.FixedAlignment(c) : g.ColAlignment(c), t);
-                if (fm.horizontalAdvance(text) > box.width()) // as on screen: the beginning shows
+                QString shown = text;
+                if (fm.horizontalAdvance(text) > box.width()) { // as on screen: the beginning shows
                     align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+                    shown = shownText(text, fm, box.width());
+                }
                 p.setPen(Qt::black);
-                p.drawText(box, int(align), text);
+                p.drawText(box, int(align), shown);
             }
         }
     }

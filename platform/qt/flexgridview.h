@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class QPainter;
+class QFontMetricsF;
 
 namespace tavo {
 
@@ -109,6 +110,10 @@ public:
     // column from TopRow and LeftCol on.
     double pictureWidth() const;
     double pictureHeight() const;
+    // What a cell of `width` shows of its text: all of it when it fits; a number that does not
+    // fit ends in an elision mark ("…"), since its cut start would read as another number;
+    // other text is shown from its start and cut at the edge.
+    static QString shownText(const QString& text, const QFontMetricsF& metrics, double width);
     // Paints the picture with its top left corner at the painter's origin, one unit = one twip,
     // leaving out what lies beyond `limitWidth` x `limitHeight` twips.
     void paintPicture(QPainter& painter, double limitWidth, double limitHeight) const;

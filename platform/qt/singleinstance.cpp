@@ -1,5 +1,9 @@
 #include "platform/qt/singleinstance.h"
 
+#include "platform/core/windir.h"
+#include "platform/qt/qtext.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -22,12 +26,17 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName()
 {
+    // One program per settings folder: the rule keeps two writers off one settings file, and
+    // two instances with their own folders (TAVO_WINDIR) run side by side.
+    const QString folder = QFileInfo(toQString(windowsDirectory())).absoluteFilePath();
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
     // The user's own runtime folder, which no other user can write into; else a name with the
     // user id in the shared temporary folder.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
-        return QDir(runtime).filePath(QStringLiteral("tavo-instance"));
-    return QStringLiteral("tavo-instance-%1").arg(static_cast<qulonglong>(::getuid()));
+        return QDir(runtime).filePath(QStringLiteral("tavo-instance-") + key);
+    return QStringLiteral("tavo-instance-%1-%2").arg(static_cast<qulonglong>(::getuid())).arg(key);
 }
 
 bool SingleInstance::anotherIsRunning()

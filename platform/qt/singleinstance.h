@@ -1,6 +1,7 @@
 #pragma once
-// One running program per user. The first start listens on a local socket named after the
-// user; a later start tells it to come to the front and then ends without touching anything.
+// One running program per user and settings folder. The first start listens on a local socket
+// named after both; a later start tells it to come to the front and then ends without touching
+// anything.
 #include <QObject>
 #include <QString>
 
@@ -12,7 +13,7 @@ namespace tavo {
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // `name` defaults to one socket name per user.
+    // `name` defaults to one socket name per user and settings folder.
     explicit SingleInstance(const QString& name = defaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 

@@ -18,6 +18,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionTitleBar>
 #include <QScreen>
 
 #include <algorithm>
@@ -275,6 +278,29 @@ namespace {
 // Keeps the user from closing a window whose close command is off: mouse input to its title
 // bar (and to the frame's buttons of a maximized child) is delivered under a guard, and a close
 // that comes of it is refused. Closing from code is not affected.
+// Draws an MDI child's title bar with the close box greyed and deaf to the pointer.
+class GreyedCloseStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(opt);
+        if (cc != CC_TitleBar || !bar || !(bar->subControls & SC_TitleBarCloseButton)) {
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+            return;
+        }
+        QStyleOptionTitleBar o = *bar;
+        o.subControls &= ~SC_TitleBarCloseButton;
+        o.activeSubControls &= ~SC_TitleBarCloseButton;
+        QProxyStyle::drawComplexControl(cc, &o, p, w);
+        const QRect box = subControlRect(CC_TitleBar, bar, SC_TitleBarCloseButton, w);
+        if (box.isEmpty())
+            return;
+        standardIcon(SP_TitleBarCloseButton, &o, w).paint(p, box, Qt::AlignCenter, QIcon::Disabled);
+    }
+};
+
 class CloseGuard : public QObject {
 public:
     static CloseGuard& instance()
@@ -331,6 +357,12 @@ void fncControlDisableClose(QWidget& window)
     CloseGuard::instance();
     if (QMdiSubWindow* sub = mdiChildOf(window)) {
         sub->setProperty(kCloseDisabled, true);
+        // The title bar's close box is drawn greyed, as a disabled system-menu Close shows.
+        if (!dynamic_cast<GreyedCloseStyle*>(sub->style())) {
+            auto* style = new GreyedCloseStyle(sub->style()->name());
+            style->setParent(sub);
+            sub->setStyle(style);
+        }
         if (QMenu* menu = sub->systemMenu()) {
             for (QAction* a : menu->actions()) {
                 if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4) ||

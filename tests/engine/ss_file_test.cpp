@@ -200,29 +200,30 @@ TEST_F(SSFile, TheCheckRefusesFilesWithoutTwoReadablePairs) {
     struct Case {
         const char* name;
         const char* text; // nullptr: no such file
-        bool ok;
+        SSFileProblem problem;
         int pairs;
         const char* reason;
     };
     const Case cases[] = {
-        {"good.ss", "0,0\n100,0.001\n", true, 2, ""},
-        {"missing.ss", nullptr, false, 0, "File not found"},
-        {"empty.ss", "", false, 0, "0 pairs of stress and strain; at least 2 are needed"},
-        {"one.ss", "100,0.001\n", false, 1, "1 pair of stress and strain; at least 2 are needed"},
-        {"word.ss", "0,0\nabc,1\n", false, 1, "Type mismatch"},
+        {"good.ss", "0,0\n100,0.001\n", SSFileProblem::None, 2, ""},
+        {"missing.ss", nullptr, SSFileProblem::NotFound, 0, "File not found"},
+        {"empty.ss", "", SSFileProblem::Unreadable, 0, "0 pairs of stress and strain; at least 2 are needed"},
+        {"one.ss", "100,0.001\n", SSFileProblem::Unreadable, 1, "1 pair of stress and strain; at least 2 are needed"},
+        {"word.ss", "0,0\nabc,1\n", SSFileProblem::Unreadable, 1, "Type mismatch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.text) write(c.name, c.text);
         const SSFileCheck check = fncSSCheckFile(c.name, winDir.path());
-        EXPECT_EQ(check.ok, c.ok);
+        EXPECT_EQ(check.problem, c.problem);
         EXPECT_EQ(check.pairs, c.pairs);
         EXPECT_EQ(check.reason.rfind(c.reason, 0), 0u) << check.reason;
-        EXPECT_EQ(check.ok, check.reason.empty());
+        EXPECT_EQ(check.ok(), check.reason.empty());
+        EXPECT_EQ(check.path, c.text ? winDir.file(c.name) : std::string(c.name));
     }
     EXPECT_EQ(fncSSCheckFile("", winDir.path()).reason, "no file named");
     // A folder is no file; the readers' points are left alone.
-    EXPECT_FALSE(fncSSCheckFile(winDir.path(), "").ok);
+    EXPECT_EQ(fncSSCheckFile(winDir.path(), "").reason, "a folder, not a file");
     EXPECT_EQ(gSSBarFile.FileName, "");
     EXPECT_TRUE(host.asked().empty());
 }

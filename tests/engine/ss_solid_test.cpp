@@ -229,4 +229,23 @@ TEST_F(Restoration, CancelEndsTheJobAndTheNextRunAsksAgain) {
     EXPECT_NEAR(fncSSSolid(0.001, solid), 18.346670212331, 1e-9);
 }
 
+// A material chart asks outside a job: its Cancel answers the rest of that plot and leaves the
+// job state alone; the next job asks again.
+TEST_F(Restoration, CancelOutsideAJobLeavesTheStateAlone) {
+    for (int16_t state : {JobIdle, JobEnded}) {
+        SCOPED_TRACE(state);
+        gJobState = state;
+        gSSConfinementCancelled = false;
+        expectVolumetricMessage();
+        host.expectInputCancel("Rectangular (r) or Circular (c) ?");
+        EXPECT_EQ(fncSSSolid(0.002, solid), 0);
+        EXPECT_EQ(gJobState, state);
+        EXPECT_TRUE(gSSConfinementCancelled);
+        EXPECT_EQ(fncSSSolid(0.003, solid), 0); // no second question
+    }
+    gJobState = JobRunning;
+    answerRectangular300();
+    EXPECT_NEAR(fncSSSolid(0.001, solid), 18.346670212331, 1e-9);
+}
+
 } // namespace

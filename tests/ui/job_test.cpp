@@ -2,6 +2,8 @@
 // text file, the result windows and the sounds.
 #include "tests/ui/job_fixture.h"
 
+#include "engine/modSS/modSS.h"
+#include "platform/controls/chart.h"
 #include "platform/core/host.h"
 #include "platform/core/seqfile.h"
 
@@ -360,3 +362,31 @@ TEST_F(JobTest, ResultWindowsOpenInOrderUnderTheirOptions)
 }
 
 } // namespace
+
+// A Cancel of the confinement questions ends the job there: no further row, table or chart,
+// no stage-end pause, and no second question.
+TEST_F(JobTest, CancelledConfinementQuestionsEndTheJobCleanly)
+{
+    const std::string restoration =
+        elasticProject({{"Type", "Restoration (Confined)"}, {"UltimateStress", "30"},
+                        {"ElasticModulus", "28000"}, {"VolumetricRatio", "0.01"}},
+                       {},
+                       "[AxialForces]\r\nAll=1\r\n[AxialForce0]\r\nUse=1\r\nForce=1000\r\n");
+    for (const char* pause : {"0", "1"}) {
+        SCOPED_TRACE(pause);
+        option("MessagesPausePreLoading", pause);
+        SSConfinement = {};
+        if (!frame)
+            load();
+        ASSERT_TRUE(frame->fncReadInputFile(project("confined.inp", restoration)));
+        host.expectMessage("Volumetric ratio = 4As/(s*D), given value is 0.01.");
+        host.expectInputCancel("Rectangular (r) or Circular (c) ?");
+        frame->mnuFileJob_Click(0);
+        EXPECT_EQ(gJobState, JobEnded);
+        EXPECT_EQ(frame->panelText("Status"), "Waiting");
+        EXPECT_FALSE(frame->pausedLook());
+        EXPECT_EQ(solverRows(), 2); // the header and the empty row
+        EXPECT_EQ(frame->tableGrid(0).TextMatrix(1, 1), "");
+        EXPECT_EQ(frame->chart(2).RowCount(), 1);
+    }
+}

@@ -370,6 +370,33 @@ TEST_F(Frame, SaveOfANewProjectIsSaveAs)
     EXPECT_THROW(frame->mnuFileManage_Click(4), tavo::Error51);
 }
 
+// The dialogs start in the current project's folder, else in the one used last.
+TEST_F(Frame, OpenAndSaveAsStartInTheProjectsFolder)
+{
+    load();
+    const std::string sub = winDir.file("beams");
+    std::filesystem::create_directories(sub);
+    const std::string a = sub + "/a.inp";
+    winDir.write("beams/a.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(a));
+    host.expectSave(tavo::FileDialogResult{});
+    frame->mnuFileManage_Click(3);
+    EXPECT_EQ(host.asked().back().request.initialDir, sub);
+    EXPECT_EQ(host.asked().back().request.fileName, "a.inp");
+    host.expectOpen(tavo::FileDialogResult{});
+    frame->mnuFileManage_Click(1);
+    EXPECT_EQ(host.asked().back().request.initialDir, sub);
+
+    // A new project: the folder of the last choice.
+    frame->fncNewProject();
+    host.expectSave(winDir.file("saved.inp"));
+    frame->mnuFileManage_Click(3);
+    frame->fncNewProject();
+    host.expectOpen(tavo::FileDialogResult{});
+    frame->mnuFileManage_Click(1);
+    EXPECT_EQ(host.asked().back().request.initialDir, winDir.path());
+}
+
 TEST_F(Frame, RecentPathReopensItsFile)
 {
     load();

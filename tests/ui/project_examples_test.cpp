@@ -60,7 +60,7 @@ TEST_F(Examples, OpenAsCompleteProjects)
             EXPECT_LT(t.Depth, e.depth);
             // Named beside the project, so it is found whichever folder the program runs in.
             if (t.Type == "File")
-                EXPECT_TRUE(fncSSCheckFile(t.File, (kRepo / "examples").string()).ok) << t.File;
+                EXPECT_TRUE(fncSSCheckFile(t.File, (kRepo / "examples").string()).ok()) << t.File;
         }
     }
 }

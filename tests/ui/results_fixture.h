@@ -8,10 +8,14 @@
 #include "ui/main/mdiMain.h"
 
 #include <QAction>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -74,15 +78,33 @@ protected:
     {
         const std::pair<int16_t, bool> cases[] = {
             {JobIdle, false}, {JobRunning, true}, {JobPaused, false}, {JobEnded, false}};
+        closeBoxes.clear();
         for (auto [state, greyed] : cases) {
             SCOPED_TRACE(state);
             gJobState = state;
             W* w = open<W>(kind);
             EXPECT_EQ(tavo::fncControlIsCloseDisabled(*w), greyed);
+            // The title bar's close box looks as it acts.
+            QStyleOptionTitleBar bar;
+            bar.initFrom(w);
+            bar.subControls = QStyle::SC_TitleBarCloseButton;
+            bar.titleBarFlags = w->windowFlags();
+            bar.rect = QRect(0, 0, w->width(), w->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, w));
+            const QRect box = w->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, w);
+            const QImage shot = w->grab().toImage();
+            closeBoxes.push_back(shot.copy(box));
             gJobState = JobIdle;
             w->close();
         }
+        ASSERT_EQ(closeBoxes.size(), 4u);
+        EXPECT_FALSE(closeBoxes[0].isNull());
+        EXPECT_EQ(closeBoxes[0], closeBoxes[2]);
+        EXPECT_NE(closeBoxes[0], closeBoxes[1]); // greyed
+        if (const char* shots = std::getenv("TAVO_SHOTS"))
+            for (size_t i = 0; i < closeBoxes.size(); ++i)
+                closeBoxes[i].scaled(closeBoxes[i].size() * 4).save(QString("%1/close%2.png").arg(shots).arg(i));
     }
+    std::vector<QImage> closeBoxes;
 
     // Left, middle and right-with-another button show no menu; the right button alone shows
     // the main window's Edit menu with the window active.

@@ -214,9 +214,20 @@ TEST_F(TableTest, ColumnWidthsAreKeptPerKind)
     use<Solid>({solid(1, 1, 1)});
     use<Bar>({object<Bar>(0)});
     frmTable* bar = open<frmTable>(1);
-    const int valueWidth = bar->valueColumnDefaultWidth();
+    const int valueWidth = bar->valueColumnDefaultWidth(4);
     EXPECT_EQ(bar->MSFlexGrid1().ColWidth(0), 800);
-    for (int c = 1; c < 8; ++c) EXPECT_EQ(bar->MSFlexGrid1().ColWidth(c), valueWidth);
+    for (int c = 1; c < 8; ++c) EXPECT_EQ(bar->MSFlexGrid1().ColWidth(c), bar->valueColumnDefaultWidth(c));
+    // Each unsized column shows the widest number of its format whole.
+    const QFontMetrics fm(bar->gridView()->font());
+    auto shows = [&](frmTable* t, int col, const char* text) {
+        return tavo::twipsToPixels(t->MSFlexGrid1().ColWidth(col)) >= fm.horizontalAdvance(text) + 6;
+    };
+    EXPECT_TRUE(shows(bar, 1, "-0.00000000E+00"));
+    for (int c = 2; c < 8; ++c) EXPECT_TRUE(shows(bar, c, "-0.0000E+00")) << c;
+    EXPECT_GT(bar->MSFlexGrid1().ColWidth(1), bar->MSFlexGrid1().ColWidth(2));
+    frmTable* solver = open<frmTable>(4);
+    for (int c = 1; c < solver->MSFlexGrid1().Cols(); ++c)
+        EXPECT_TRUE(shows(solver, c, "-1.23456789012345E-09")) << c;
     bar->MSFlexGrid1().setColWidth(3, 1500);
     bar->MSFlexGrid1().setColWidth(0, 400);
     bar->close();
@@ -242,7 +253,7 @@ TEST_F(TableTest, StoredWidthThatIsNotAWidthHidesTheColumn)
     const FlexGrid& g = w->MSFlexGrid1();
     EXPECT_EQ(g.ColWidth(2), 0);
     EXPECT_EQ(g.ColWidth(4), 0);
-    EXPECT_EQ(g.ColWidth(3), w->valueColumnDefaultWidth());
+    EXPECT_EQ(g.ColWidth(3), w->valueColumnDefaultWidth(3));
 }
 
 TEST_F(TableTest, SolverStrainColumnsTakeTheWidthOfTheirIndex)
@@ -253,7 +264,7 @@ TEST_F(TableTest, SolverStrainColumnsTakeTheWidthOfTheirIndex)
     const FlexGrid& g = w->MSFlexGrid1();
     ASSERT_EQ(g.Cols(), 9);
     EXPECT_EQ(g.ColWidth(7), 1234);
-    EXPECT_EQ(g.ColWidth(8), w->valueColumnDefaultWidth());
+    EXPECT_EQ(g.ColWidth(8), w->valueColumnDefaultWidth(8));
 }
 
 TEST_F(TableTest, UnsizedValueColumnShowsAWholeResultNumber)
@@ -262,7 +273,7 @@ TEST_F(TableTest, UnsizedValueColumnShowsAWholeResultNumber)
     frmTable* w = open<frmTable>(0);
     const QFontMetrics metrics(w->gridView()->font());
     const int needed = metrics.horizontalAdvance(QStringLiteral("-5.0670E+02"));
-    EXPECT_GE(w->valueColumnDefaultWidth(), 800);
+    EXPECT_GE(w->valueColumnDefaultWidth(3), 800);
     EXPECT_LT(needed, tavo::twipsToPixels(w->MSFlexGrid1().ColWidth(3)));
 }
 

@@ -24,6 +24,33 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The folder the Open and Save As dialogs used last, for a project that has no file yet.
+std::string& lastDialogFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+void rememberDialogFolder(const std::string& file)
+{
+    std::error_code ec;
+    const fs::path full = fs::absolute(file, ec);
+    if (!ec)
+        lastDialogFolder() = full.parent_path().string();
+}
+
+// The current project's folder, else the one used last ("" before any: the dialog's own choice).
+std::string dialogFolder()
+{
+    if (gProjectFile.empty())
+        return lastDialogFolder();
+    std::error_code ec;
+    const fs::path full = fs::absolute(gProjectFile, ec);
+    return ec ? lastDialogFolder() : full.parent_path().string();
+}
+
 constexpr const char* kTitle = TAVO_APP_TITLE;
 constexpr const char* kFilter = "Input Files (*.inp)|*.inp|All Files (*.*)|*.*|";
 
@@ -149,11 +176,13 @@ void mdiMain::mnuFileManage_Click(int Index)
         req.filterIndex = 1;
         req.defaultExt = "inp";
         req.fileName = "*.inp";
+        req.initialDir = dialogFolder();
         req.multiSelect = true;
         req.fileMustExist = false;
         const tavo::FileDialogResult chosen = tavo::host().openFileDialog(req);
         if (chosen.cancelled || chosen.files.empty())
             return;
+        rememberDialogFolder(chosen.files[0]);
         const size_t n = chosen.files.size();
         gBatch = n > 1;
         if (n == 1) {
@@ -181,11 +210,14 @@ void mdiMain::mnuFileManage_Click(int Index)
         req.filter = kFilter;
         req.filterIndex = 1;
         req.defaultExt = "inp";
-        req.fileName = gProjectFile;
+        // The current project's own name in its own folder, wherever the program runs.
+        req.initialDir = dialogFolder();
+        req.fileName = gProjectFile.empty() ? std::string() : fs::path(gProjectFile).filename().string();
         req.overwritePrompt = true;
         const tavo::FileDialogResult chosen = tavo::host().saveFileDialog(req);
         if (chosen.cancelled || chosen.files.empty())
             return;
+        rememberDialogFolder(chosen.files[0]);
         if (!closeAll())
             return;
         fncWriteInputFile(chosen.files[0]);

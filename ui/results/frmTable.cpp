@@ -157,9 +157,8 @@ void frmTable::Form_Load()
         g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
     }
-    const int valueDefault = valueColumnDefaultWidth();
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c), valueDefault));
+        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c), valueColumnDefaultWidth(c)));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
         g.setColAlignment(c, tavo::flexAlign::LeftCenter);
     }
@@ -215,13 +214,21 @@ void frmTable::Form_Unload()
                                   std::to_string(grid_.ColWidth(c)), file);
 }
 
-int frmTable::valueColumnDefaultWidth() const
+int frmTable::valueColumnDefaultWidth(int col) const
 {
     // Our screen fonts are wider than the ones the 800-twip default was made for; a column that
-    // has never been sized is at least wide enough to show a whole result number.
+    // has never been sized is wide enough for the longest number of its format: the general
+    // form of the solver table, the strain before loading of the object tables (eight decimals),
+    // four decimals elsewhere.
+    const int k = kind();
+    const char* widest = "-0.0000E+00";
+    if (k == TableKind::Solver)
+        widest = "-1.23456789012345E-09";
+    else if (k != TableKind::SectionParameter && col == grid_.FixedCols())
+        widest = "-0.00000000E+00";
     const QFontMetrics metrics(view_->font());
     const int numberWidth = static_cast<int>(
-        tavo::pixelsToTwips(metrics.horizontalAdvance(QStringLiteral("-0.0000E+00")) + 8));
+        tavo::pixelsToTwips(metrics.horizontalAdvance(QString::fromLatin1(widest)) + 8));
     return std::max(kDefaultWidth, numberWidth);
 }
 

@@ -38,8 +38,9 @@ public:
     tavo::FlexGrid& MSFlexGrid1() { return grid_; }
     const tavo::FlexGrid& MSFlexGrid1() const { return grid_; }
     tavo::FlexGridView* gridView() const { return view_; }
-    // Width of a value column that has no stored width: 800 twips, or a whole result number.
-    int valueColumnDefaultWidth() const;
+    // Width of a value column that has no stored width: 800 twips, or the widest number of its
+    // format.
+    int valueColumnDefaultWidth(int col) const;
     // The table kind as decimal text, "" before loading.
     const std::string& Tag() const { return tag_; }
     std::string Caption() const;

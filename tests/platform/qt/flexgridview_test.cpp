@@ -1,6 +1,7 @@
 #include "platform/qt/flexgridview.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -443,3 +444,33 @@ TEST_F(GridView, CellBoxForTheInCellEditors)
     g.setRows(300);
     EXPECT_TRUE(view.cellRect(250, 1).isEmpty()); // scrolled away
 }
+
+namespace {
+
+// A cut number reads as another number ("3.847035300" for 3.8470353E-09): it shows an
+// elision mark; a cut text shows its start as before.
+TEST(GridCellText, ANumberTooWideForItsCellEndsInAnElisionMark)
+{
+    const QFontMetricsF fm(QApplication::font());
+    const QString number = QStringLiteral("3.84703530012345E-09");
+    const double narrow = fm.horizontalAdvance(QStringLiteral("3.8470353"));
+    const QString shown = tavo::FlexGridView::shownText(number, fm, narrow);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(number.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_LE(fm.horizontalAdvance(shown), narrow);
+    struct Case {
+        const char* text;
+        double width;
+    };
+    const Case unchanged[] = {
+        {"3.85E-09", 1000},            // fits
+        {"-0.0000E+00", 1000},         // fits
+        {"Solid Strain 12 wide text", 20}, // a text keeps its start
+        {"JSCE (Design)", 10},
+    };
+    for (const Case& c : unchanged)
+        EXPECT_EQ(tavo::FlexGridView::shownText(QString::fromLatin1(c.text), fm, c.width), c.text);
+    EXPECT_TRUE(tavo::FlexGridView::shownText(QStringLiteral(" -1.5E+03 "), fm, 5).endsWith(QChar(0x2026)));
+}
+
+} // namespace

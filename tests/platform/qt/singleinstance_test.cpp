@@ -35,16 +35,26 @@ TEST(SingleInstance, LeftOverSocketIsTakenOver)
     EXPECT_FALSE(next.anotherIsRunning());
 }
 
-TEST(SingleInstance, DefaultNameIsTheUsersOwn)
+TEST(SingleInstance, DefaultNameIsTheUsersOwnPerSettingsFolder)
 {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedWinDir = qgetenv("TAVO_WINDIR");
     const QString dir = QDir::temp().filePath("tavo-runtime-" + QUuid::createUuid().toString(QUuid::Id128));
     ASSERT_TRUE(QDir().mkpath(dir));
     qputenv("XDG_RUNTIME_DIR", dir.toUtf8());
-    EXPECT_EQ(SingleInstance::defaultName(), dir + "/tavo-instance");
+    qputenv("TAVO_WINDIR", (dir + "/a").toUtf8());
+    const QString a = SingleInstance::defaultName();
+    EXPECT_TRUE(a.startsWith(dir + "/tavo-instance-")) << a.toStdString();
+    EXPECT_EQ(SingleInstance::defaultName(), a);
+    qputenv("TAVO_WINDIR", (dir + "/b").toUtf8());
+    EXPECT_NE(SingleInstance::defaultName(), a); // another settings folder, another program
     qunsetenv("XDG_RUNTIME_DIR");
     EXPECT_TRUE(SingleInstance::defaultName().startsWith("tavo-instance-"));
     if (!saved.isEmpty())
         qputenv("XDG_RUNTIME_DIR", saved);
+    if (savedWinDir.isEmpty())
+        qunsetenv("TAVO_WINDIR");
+    else
+        qputenv("TAVO_WINDIR", savedWinDir);
     QDir(dir).removeRecursively();
 }
