@@ -583,7 +583,7 @@ void frmGrid::Command1_Click()
     if (chosen.cancelled || chosen.files.empty()) return;
     const std::string& path = chosen.files.front();
     const SSFileCheck check = fncSSCheckFile(path, gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
-    if (!check.ok) {
+    if (!check.ok()) {
         showMessage("Can't read \"" + path + "\": " + check.reason + ".");
         return;
     }
