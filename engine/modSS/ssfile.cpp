@@ -184,14 +184,6 @@ double lookup(SSFileCache& c, const std::string& name, double x, const char* rea
 
 } // namespace
 
-std::string fncSSFileFault(const std::string& fileName) {
-    SSFileCache c;
-    std::string error;
-    if (!readPoints(c, resolvePath(fileName), error)) return error;
-    if (c.Count < 2) return "fewer than two stress-strain pairs";
-    return {};
-}
-
 double fncSSBarFile(const double& strain, const std::string& fileName) {
     return lookup(gSSBarFile, fileName, strain, "fncSSBarFile");
 }
@@ -202,4 +194,12 @@ double fncSSTendonFile(const double& strain, const std::string& fileName) {
 
 double fncSSSolidFile(const double& strain, const std::string& fileName) {
     return lookup(gSSSolidFile, fileName, strain, "fncSSSolidFile");
+}
+
+std::string fncSSFileFault(const std::string& fileName) {
+    SSFileCache c;
+    std::string error;
+    if (!readPoints(c, resolvePath(fileName), error)) return error;
+    if (c.Count < 2) return "fewer than two stress-strain pairs";
+    return {};
 }
