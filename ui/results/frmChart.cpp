@@ -98,7 +98,7 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 
 frmChart::~frmChart()
 {
-    // The sub-window reports its last state change from its own destructor: no handler then.
+    // The sub-window reports a last state change while it is destroyed, past this class.
     disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
     delete widget_; // it watches chart_, which goes before the child widgets would
 }
