@@ -452,3 +452,25 @@ TEST_F(GridEditTest, LosingTheFocusCommitsExceptToAPopup)
     EXPECT_EQ(cell(w, 1, "Width"), "30");
     EXPECT_EQ(cell(w, 1, "Area"), "300");
 }
+
+TEST_F(GridEditTest, AScrollAColumnResizeOrAWindowResizeCommitsTheEditor)
+{
+    frame->show();
+    openWith(1, {{"Height", "10"}});
+    auto editWidth = [&](const char* text) {
+        go(w, 1, "Width");
+        w->fncShowEditor();
+        w->Text1->setText(text);
+    };
+    editWidth("1");
+    w->MSFlexGrid1_Scroll();
+    EXPECT_EQ(cell(w, 1, "Area"), "10");
+    editWidth("2");
+    w->MSFlexGrid1().setColWidth(col(w, "Depth"), 1500);
+    QApplication::processEvents();
+    EXPECT_EQ(openEditor(w), "");
+    EXPECT_EQ(cell(w, 1, "Area"), "20");
+    editWidth("3");
+    w->resize(w->width() + 40, w->height());
+    EXPECT_EQ(cell(w, 1, "Area"), "30");
+}

@@ -105,6 +105,9 @@ public:
     // Close All for commands that discard the model anyway (New, Open, Exit after their
     // question): a grid whose rows cannot be stored closes without storing.
     void closeAllDiscarding();
+    // True when every open grid can store its rows; else the first that cannot shows why, its
+    // bad cell current, and nothing closes.
+    bool gridsStorable();
     bool fncReadInputFile(const std::string& path);
     bool fncWriteInputFile(const std::string& path);
 
@@ -223,13 +226,13 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QComboBox* combo1_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> buttons_;
+    ChildCommands childCommands_; // what the active child window offers
     std::vector<std::pair<std::string, QLabel*>> panels_;
     // Panel texts written while a job runs, shown at the next event turn: the run writes "Count"
     // and "Mu" at every iteration, far more often than a screen can show them.
     std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
     void flushPanels();
     void processPendingEvents();
-    ChildCommands childCommands_;
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;

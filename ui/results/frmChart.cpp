@@ -99,6 +99,8 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 
 frmChart::~frmChart()
 {
+    // The sub-window reports a last state change while it is destroyed, past this class.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
     delete widget_; // it watches chart_, which goes before the child widgets would
 }
 

@@ -98,6 +98,8 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 
 frmTable::~frmTable()
 {
+    // The sub-window reports a last state change while it is destroyed, past this class.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
     delete view_; // it watches grid_, which goes before the child widgets would
 }
 
