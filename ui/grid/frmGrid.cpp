@@ -9,6 +9,7 @@
 #include "platform/qt/twips.h"
 #include "platform/qt/updown.h"
 #include "services/modControl/modControl_qt.h"
+#include "services/modFlexGrid/modFlexGrid.h"
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/grid/grid_columns.h"
@@ -38,9 +39,7 @@ constexpr int kUpDownWidth = 240;
 
 int widthFromSettings(const std::string& key)
 {
-    const int w = tavo::GetPrivateProfileIntA(kSection, key.c_str(), kDefaultWidth,
-                                              fncMainSettingsFile().c_str());
-    return std::max(0, w);
+    return tavo::fncFlexGridStoredSize(kSection, key, kDefaultWidth, fncMainSettingsFile());
 }
 
 int px(int twips) { return tavo::twipsToPixels(twips); }
