@@ -73,3 +73,13 @@ extern SSFileCache gSSSolidFile;
 double fncSSBarFile(const double& strain, const std::string& fileName);
 double fncSSTendonFile(const double& strain, const std::string& fileName);
 double fncSSSolidFile(const double& strain, const std::string& fileName);
+
+// The readers' own look at a file, without a message: the path resolved as the laws resolve it,
+// read into `cache` as a law call would. NotFound: nothing (or a folder) at the path;
+// Unreadable: it cannot be read or holds fewer than two pairs (`reason` says which).
+enum class SSFileProblem { None, NotFound, Unreadable };
+struct SSFileCheck {
+    SSFileProblem problem = SSFileProblem::None;
+    std::string reason;
+};
+SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName);

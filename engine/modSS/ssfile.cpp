@@ -123,7 +123,8 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     return true;
 }
 
-void load(SSFileCache& c, const std::string& name, const char* reader) {
+// Reads the file into the cache; false with the runtime's error text.
+bool loadQuiet(SSFileCache& c, const std::string& name, std::string& error) {
     c.FileName = name;
     c.Count = 0;
     c.Index = 0;
@@ -135,8 +136,12 @@ void load(SSFileCache& c, const std::string& name, const char* reader) {
     c.Size = d.size;
     c.ModifiedNs = d.modifiedNs;
     c.CheckedNs = steadyNs();
+    return readPoints(c, c.OpenedPath, error);
+}
+
+void load(SSFileCache& c, const std::string& name, const char* reader) {
     std::string error;
-    if (!readPoints(c, c.OpenedPath, error))
+    if (!loadQuiet(c, name, error))
         tavo::host().messageBox(error, tavo::mb::Information,
                                 std::string(TAVO_APP_TITLE) + " " + reader);
 }
@@ -194,4 +199,23 @@ double fncSSTendonFile(const double& strain, const std::string& fileName) {
 
 double fncSSSolidFile(const double& strain, const std::string& fileName) {
     return lookup(gSSSolidFile, fileName, strain, "fncSSSolidFile");
+}
+
+SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName) {
+    SSFileCheck out;
+    std::string error;
+    // The cache keeps what the check found: the law that follows reads no file again and does
+    // not report a failure a second time.
+    const bool read = loadQuiet(cache, fileName, error);
+    const DiskState d = diskState(cache.OpenedPath);
+    if (!d.exists || d.folder) {
+        out.problem = SSFileProblem::NotFound;
+    } else if (!read) {
+        out.problem = SSFileProblem::Unreadable;
+        out.reason = error;
+    } else if (cache.Count < 2) {
+        out.problem = SSFileProblem::Unreadable;
+        out.reason = "it holds fewer than two stress-strain pairs";
+    }
+    return out;
 }

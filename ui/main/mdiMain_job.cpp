@@ -89,6 +89,24 @@ std::string notAboveZero(int row, const char* field, double value)
            " is not above 0.";
 }
 
+// A watch strain that is text but no number.
+template <class R>
+std::string watchProblem(const R& r, const char* kind, int row)
+{
+    if (!r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
+        return std::string(kind) + " " + std::to_string(row) + ", WatchStrain: " + quoted(r.WatchStrain) +
+               " is not a number.";
+    return {};
+}
+
+std::string prestressingProblem(const Tendon& t, int row)
+{
+    if (t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
+        return "Tendon " + std::to_string(row) + ", Prestressing: " + quoted(t.Prestressing) +
+               " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
+    return {};
+}
+
 // The first used record of a kind (1-based model row) whose watch strain is text but no number.
 template <class R>
 std::string watchProblem(const char* kind)
@@ -97,9 +115,10 @@ std::string watchProblem(const char* kind)
     const int count = std::min<int>(modelCount<R>(), static_cast<int>(model.size()));
     for (int i = 0; i < count; ++i) {
         const R& r = model[static_cast<size_t>(i)];
-        if (r.Use == 1 && !r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
-            return std::string(kind) + " " + std::to_string(i + 1) + ", WatchStrain: " +
-                   quoted(r.WatchStrain) + " is not a number.";
+        if (r.Use != 1)
+            continue;
+        if (std::string p = watchProblem(r, kind, i + 1); !p.empty())
+            return p;
     }
     return {};
 }
@@ -156,18 +175,19 @@ std::string mdiMain::fncCheckJobObjects()
         const Beam& b = gBeams[static_cast<size_t>(i)];
         if (b.Use != 1)
             continue;
-        if (!(b.ShearSpan > 0))
-            return notAboveZero(i + 1, "ShearSpan", b.ShearSpan);
-        if (!(b.HalfSpanFiberLength > 0))
-            return notAboveZero(i + 1, "HalfSpanFiberLength", b.HalfSpanFiberLength);
+        problem = fncCheckJobObject(b, i + 1);
+        if (!problem.empty())
+            return problem;
         break;
     }
     const int tendons = std::min<int>(gTendonCount, static_cast<int>(gTendons.size()));
     for (int i = 0; i < tendons; ++i) {
         const Tendon& t = gTendons[static_cast<size_t>(i)];
-        if (t.Use == 1 && t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
-            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quoted(t.Prestressing) +
-                   " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
+        if (t.Use != 1)
+            continue;
+        problem = prestressingProblem(t, i + 1);
+        if (!problem.empty())
+            return problem;
     }
     problem = watchProblem<Solid>("Solid");
     if (problem.empty())
@@ -176,6 +196,37 @@ std::string mdiMain::fncCheckJobObjects()
         problem = watchProblem<Tendon>("Tendon");
     return problem;
 }
+
+std::string mdiMain::fncCheckJobObject(const Beam& b, int row)
+{
+    if (!(b.ShearSpan > 0))
+        return notAboveZero(row, "ShearSpan", b.ShearSpan);
+    if (!(b.HalfSpanFiberLength > 0))
+        return notAboveZero(row, "HalfSpanFiberLength", b.HalfSpanFiberLength);
+    return {};
+}
+
+std::string mdiMain::fncCheckJobObject(const Solid& s, int row)
+{
+    std::string problem = fncMainCheckSolid(s, row);
+    return problem.empty() ? watchProblem(s, "Solid", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const Bar& b, int row)
+{
+    std::string problem = fncMainCheckBar(b, row);
+    return problem.empty() ? watchProblem(b, "Bar", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const Tendon& t, int row)
+{
+    std::string problem = fncMainCheckTendon(t, row);
+    if (problem.empty())
+        problem = prestressingProblem(t, row);
+    return problem.empty() ? watchProblem(t, "Tendon", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const AxialForce&, int) { return {}; }
 
 // ---------------------------------------------------------------------------------------------
 // The solver text file
