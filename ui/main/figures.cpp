@@ -109,16 +109,11 @@ std::string fncFigureBeam(tavo::Chart& chart)
         {1, 3, L, -B},           {1, 5, F, -T},
         {1, 7, 1.1 * L, -T + 0.1 * h}, {2, 7, 1.1 * L, -B - 0.1 * h},
     };
-    for (const Point& p : points) {
-        if (finite(p))
-            continue;
-        if (!std::isfinite(1.1 * L))
-            return objectField("Beam", row, "Span", b.Span) + " gives no position to draw.";
-        if (!std::isfinite(F))
-            return objectField("Beam", row, "FlexuralSpan", b.FlexuralSpan) + " gives no position to draw.";
-        return "The used solids' top " + tavo::formatGeneral(T) + " and bottom " + tavo::formatGeneral(B) +
-               " give no position to draw.";
-    }
+    // Spans are finite, so only a section height beyond the number range leaves a point out.
+    for (const Point& p : points)
+        if (!finite(p))
+            return "The used solids' top " + tavo::formatGeneral(T) + " and bottom " + tavo::formatGeneral(B) +
+                   " give no position to draw.";
     writePoints(chart, points);
     return {};
 }
