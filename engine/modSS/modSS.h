@@ -75,11 +75,15 @@ double fncSSTendonFile(const double& strain, const std::string& fileName);
 double fncSSSolidFile(const double& strain, const std::string& fileName);
 
 // The readers' own look at a file, without a message: the path resolved as the laws resolve it,
-// read into `cache` as a law call would. NotFound: nothing (or a folder) at the path;
-// Unreadable: it cannot be read or holds fewer than two pairs (`reason` says which).
+// read into `cache` as a law call would, so a law that follows neither reads nor reports it
+// again. NotFound: nothing (or a folder) at the path; Unreadable: it cannot be read or holds
+// fewer than two pairs. `reason` is the reader's error text, or says the pairs are too few.
 enum class SSFileProblem { None, NotFound, Unreadable };
 struct SSFileCheck {
     SSFileProblem problem = SSFileProblem::None;
     std::string reason;
 };
 SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName);
+// Why the laws cannot use the stress-strain file (the reader's error, or fewer than two
+// pairs), "" when they can. The path is found as the laws find it.
+std::string fncSSFileFault(const std::string& fileName);

@@ -203,19 +203,20 @@ double fncSSSolidFile(const double& strain, const std::string& fileName) {
 
 SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName) {
     SSFileCheck out;
-    std::string error;
-    // The cache keeps what the check found: the law that follows reads no file again and does
-    // not report a failure a second time.
-    const bool read = loadQuiet(cache, fileName, error);
+    const bool read = loadQuiet(cache, fileName, out.reason);
     const DiskState d = diskState(cache.OpenedPath);
     if (!d.exists || d.folder) {
         out.problem = SSFileProblem::NotFound;
     } else if (!read) {
         out.problem = SSFileProblem::Unreadable;
-        out.reason = error;
     } else if (cache.Count < 2) {
         out.problem = SSFileProblem::Unreadable;
-        out.reason = "it holds fewer than two stress-strain pairs";
+        out.reason = "fewer than two stress-strain pairs";
     }
     return out;
+}
+
+std::string fncSSFileFault(const std::string& fileName) {
+    SSFileCache c;
+    return fncSSCheckFile(c, fileName).reason;
 }

@@ -4,7 +4,7 @@
 #include "engine/modMain/model.h"
 #include "platform/controls/chart.h"
 #include "tests/ui/main_fixture.h"
-#include "ui/main/grid_columns.h"
+#include "ui/main/grid_row.h"
 #include "ui/main/result_slots.h"
 #include "ui/results/frmChart.h"
 
@@ -73,7 +73,7 @@ protected:
             std::string t = fields[i].text(r);
             if (std::string_view(fields[i].name) == "Use" || std::string_view(fields[i].name) == "Output")
                 t = t == "1" ? "+" : "";
-            cells[static_cast<size_t>(gridColumnOfField(RecordKind<R>::value, i))] = t;
+            cells[static_cast<size_t>(columnOfField(RecordKind<R>::value, fields[i].name))] = t;
         }
         return cells;
     }

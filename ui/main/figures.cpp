@@ -8,7 +8,7 @@
 #include "platform/core/numtext.h"
 #include "services/modChart/modChart.h"
 #include "services/modUtil/modUtil.h"
-#include "ui/main/grid_columns.h"
+#include "ui/main/grid_row.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -284,9 +284,9 @@ MaterialCurve curveOf(int16_t kind, const std::vector<std::string>& cells, int r
         return out;
     }
     R record{};
-    const auto fields = fieldsOf<R>();
-    for (size_t i = 0; i < fields.size(); ++i)
-        fields[i].setText(record, cell(static_cast<size_t>(gridColumnOfField(kind, i)))); // a bad cell stays 0
+    for (const Field<R>& f : fieldsOf<R>())
+        if (const int k = columnOfField(kind, f.name); k >= 0)
+            f.setText(record, cell(static_cast<size_t>(k))); // a cell that does not convert leaves 0
     if (type == "File") {
         if (file.empty()) {
             out.refusal = "No file name.";

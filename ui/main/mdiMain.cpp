@@ -36,6 +36,10 @@ using tavo::toQString;
 namespace {
 
 constexpr const char* kTitle = TAVO_APP_TITLE;
+// The Object items' captions, plain and while the grid of their kind is active.
+constexpr const char* kPlainCaptions[] = {"Bea&m", "&Solid", "&Bar", "&Tendon", "&Axial Force"};
+constexpr const char* kAddCaptions[] = {"Add Default Bea&m", "Add Default &Solid", "Add Default &Bar",
+                                        "Add Default &Tendon", "Add Default &Axial Force"};
 constexpr int kStepWidthTwips = 1215;
 constexpr int kTwipsPerPixel = 15;
 
@@ -160,7 +164,7 @@ void mdiMain::buildMenus()
 
     mnuObject = bar->addMenu("&Object");
     mnuObject->setObjectName("mnuObject");
-    const char* kinds[] = {"Bea&m", "&Solid", "&Bar", "&Tendon", "&Axial Force"};
+    const char* const* kinds = kPlainCaptions;
     for (int i = 0; i < 5; ++i) {
         mnuObjectSetting[i] = item(mnuObject, "mnuObjectSetting", i, kinds[i], [this, i] { mnuObjectSetting_Click(i); });
         mnuObjectSetting[i]->setShortcut(QKeySequence(QString("Ctrl+F%1").arg(i + 1)));
@@ -375,7 +379,7 @@ bool mdiMain::MDIForm_QueryUnload()
         gJobState = JobEnded;
         return true;
     }
-    mnuWindowAll_Click(2);
+    closeAllDiscarding();
     return false;
 }
 
@@ -455,11 +459,8 @@ void mdiMain::fncUpdateCommands()
         if (i < 3)
             setButtonEnabled(manageKeys[i], mnuFileManage[i]);
     }
-    if (idle) {
+    if (idle)
         mnuFilePrint[0]->setEnabled(true);
-        mnuFilePrint[1]->setEnabled(false);
-        setButtonEnabled("Print", mnuFilePrint[1]);
-    }
     mnuFileJob[0]->setEnabled(free);
     setButtonEnabled("Start", mnuFileJob[0]);
     mnuFileJob[1]->setEnabled(!free);
@@ -476,26 +477,13 @@ void mdiMain::fncUpdateCommands()
         a->setEnabled(free);
     if (idle) {
         mnuFileExit->setEnabled(true);
-        const char* editKeys[] = {"Cut", "Copy", "Paste"};
-        for (int i = 0; i < 5; ++i) {
-            mnuEditEdit[i]->setEnabled(false);
-            if (i < 3)
-                setButtonEnabled(editKeys[i], mnuEditEdit[i]);
-        }
-        for (QAction* a : mnuEditGrid)
-            a->setEnabled(false);
+        // A new project: no child window is left to offer its commands.
+        setChildCommands({});
     }
     const char* kindKeys[] = {"Beam", "Solid", "Bar", "Tendon", "Axial Force"};
     for (int i = 0; i < 5; ++i) {
         mnuObjectSetting[i]->setEnabled(free);
         setButtonEnabled(kindKeys[i], mnuObjectSetting[i]);
-    }
-    if (idle) {
-        mnuObjectSetDefault->setEnabled(false);
-        mnuObjectChart->setEnabled(false);
-        setButtonEnabled("Chart", mnuObjectChart);
-        mnuObjectFigure->setEnabled(false);
-        setButtonEnabled("Figure", mnuObjectFigure);
     }
     mnuObjectSectionParameter->setEnabled(free);
     if (idle) {
@@ -506,14 +494,42 @@ void mdiMain::fncUpdateCommands()
     mnuToolOption->setEnabled(free);
     setButtonEnabled("Option", mnuToolOption);
     if (idle) {
-        for (QAction* a : mnuWindowArrange)
-            a->setEnabled(false);
-        for (QAction* a : mnuWindowAll)
-            a->setEnabled(false);
         for (QAction* a : mnuHelpHelp)
             a->setEnabled(true);
         mnuHelpAbout->setEnabled(true);
     }
+}
+
+void mdiMain::setChildCommands(const ChildCommands& c)
+{
+    childCommands_ = c;
+    auto set = [this](QAction* item, bool on, const char* key = nullptr) {
+        item->setEnabled(on);
+        if (key)
+            setButtonEnabled(key, item);
+    };
+    set(mnuFilePrint[1], c.print, "Print");
+    set(mnuEditEdit[0], c.cut, "Cut");
+    set(mnuEditEdit[1], c.copy, "Copy");
+    set(mnuEditEdit[2], c.paste, "Paste");
+    set(mnuEditEdit[3], c.del);
+    set(mnuEditEdit[4], c.selectAll);
+    set(mnuEditGrid[0], c.insertRow);
+    set(mnuEditGrid[1], c.removeRow);
+    set(mnuEditGrid[2], c.originalWidth);
+    for (int i = 0; i < 5; ++i)
+        mnuObjectSetting[static_cast<size_t>(i)]->setText(i == c.addKind ? kAddCaptions[i] : kPlainCaptions[i]);
+    set(mnuObjectSetDefault, c.setDefault);
+    set(mnuObjectChart, c.chart, "Chart");
+    set(mnuObjectFigure, c.figure, "Figure");
+    for (QAction* a : mnuWindowArrange)
+        a->setEnabled(c.arrange);
+    mnuWindowAll[0]->setEnabled(c.arrange);
+    mnuWindowAll[1]->setEnabled(c.arrange);
+    const int state = gJobState;
+    if (state < JobIdle || state > JobEnded) // after the other items, as they stand anyway
+        tavo::raiseError51("job state " + std::to_string(state));
+    mnuWindowAll[2]->setEnabled(c.closeAll && (state == JobIdle || state == JobEnded));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -88,6 +88,28 @@ public:
     // ---- procedures of the frame
     void fncNewProject();
     void fncUpdateCommands();
+
+    // What the active child window offers. setChildCommands switches every item that child
+    // windows switch from it and the job state (Close All only while no job runs); activation
+    // reports the window's set, deactivation the empty one.
+    struct ChildCommands {
+        bool print = false;
+        bool cut = false, copy = false, paste = false, del = false, selectAll = false;
+        bool insertRow = false, removeRow = false, originalWidth = false;
+        bool setDefault = false, chart = false, figure = false;
+        bool arrange = false;  // the arrange items, Minimize All and Restore All
+        bool closeAll = false; // Close All, while no job runs or is paused
+        int addKind = -1;      // the Object item that reads "Add Default ..."
+    };
+    void setChildCommands(const ChildCommands& commands);
+    const ChildCommands& childCommands() const { return childCommands_; }
+
+    // Close All: every child closes (a grid stores its rows). False when a child stayed open,
+    // such as a grid whose rows cannot be stored; the closing stops there.
+    bool closeAll();
+    // Close All for commands that discard the model anyway (New, Open, Exit after their
+    // question): a grid whose rows cannot be stored closes without storing.
+    void closeAllDiscarding();
     bool fncReadInputFile(const std::string& path);
     bool fncWriteInputFile(const std::string& path);
 
@@ -215,6 +237,7 @@ private:
     // and "Mu" at every iteration, far more often than a screen can show them.
     std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
     void flushPanels();
+    ChildCommands childCommands_;
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;

@@ -9,7 +9,9 @@
 #include "platform/qt/qtext.h"
 #include "tavo_version.h"
 #include "ui/main/busy_pointer.h"
+#include "ui/grid/frmGrid.h"
 #include "ui/main/figures.h"
+#include "ui/main/grid_row.h"
 #include "ui/main/result_slots.h"
 #include "ui/main/set_default.h"
 #include "ui/results/frmChart.h"
@@ -30,41 +32,27 @@ void notice(const std::string& text)
     tavo::host().messageBox(text, tavo::mb::OKOnly | tavo::mb::Information, kTitle);
 }
 
-// Close All; false when a child stayed open (a grid whose rows could not be stored).
-bool closeAllChildren(mdiMain& main)
-{
-    // Until the frame's reporting Close All exists: every child closes.
-    main.mnuWindowAll_Click(2);
-    return true;
-}
-
-// ---- The active object grid
-struct GridRow {
-    int16_t kind = -1;
-    int row = 0;                    // 1-based, as numbered in the grid
-    std::vector<std::string> cells; // by column offset from the first value column
-};
-
-// The active object editor's kind and current row after its open in-cell editor was committed;
-// false when no object editor is active or the commit was refused (the editor said why).
+// The active object editor's current row after its open in-cell editor was committed; false
+// when no object editor is active or the commit was refused (the editor said why).
 bool activeGridRow(mdiMain& main, GridRow& out)
 {
-    (void)main;
-    (void)out;
-    return false; // the object editor window is wired in here
+    frmGrid* grid = activeObjectGrid(&main);
+    if (!grid || !grid->commitEditor())
+        return false;
+    out = currentRow(*grid);
+    return true;
 }
 
 // Tag of the active child window: its kind as decimal text.
 std::string activeTag(mdiMain& main)
 {
     QMdiSubWindow* w = main.mdiArea()->activeSubWindow();
+    if (auto* grid = qobject_cast<frmGrid*>(w))
+        return grid->Tag();
     if (auto* chart = qobject_cast<frmChart*>(w))
         return chart->Tag();
     if (auto* table = qobject_cast<frmTable*>(w))
         return table->Tag();
-    GridRow grid;
-    if (activeGridRow(main, grid))
-        return std::to_string(grid.kind);
     return {};
 }
 
@@ -105,7 +93,7 @@ frmChart* loadedChart(mdiMain& main, int slot)
 
 void mdiMain::mnuObjectSectionParameter_Click()
 {
-    if (!closeAllChildren(*this))
+    if (!closeAll())
         return;
     const bool beams = fncCollectUsedBeams();
     const bool sections = fncCollectUsedSections();
@@ -138,7 +126,7 @@ void mdiMain::mnuObjectFigure_Click()
     if (!mdiArea()->activeSubWindow())
         return; // switched off: nothing to draw from
     const int kind = tagKind(activeTag(*this));
-    if (!closeAllChildren(*this))
+    if (!closeAll())
         return;
     const bool beams = fncCollectUsedBeams();
     const bool sections = fncCollectUsedSections();
@@ -189,12 +177,13 @@ void mdiMain::mnuObjectChart_Click()
         }
         return;
     }
+    if (!qobject_cast<frmGrid*>(active))
+        tavo::raiseError51("Chart command on window \"" + tavo::fromQString(active->objectName()) + "\"");
+    if (const std::string& tag = static_cast<frmGrid*>(active)->Tag(); tag == "0" || tag == "4")
+        return; // switched off for beams and axial forces: they have no law
     GridRow grid;
-    if (!activeGridRow(*this, grid)) {
-        if (active->objectName() != "frmGrid")
-            tavo::raiseError51("Chart command on window \"" + tavo::fromQString(active->objectName()) + "\"");
+    if (!activeGridRow(*this, grid))
         return; // the grid's editor refused its text
-    }
     // Every check and every point before slot 9 is touched: a refusal leaves an open curve.
     const MaterialCurve curve = fncCurveOfRow(grid.kind, grid.cells, grid.row);
     if (curve.cancelled)

@@ -389,6 +389,9 @@ void mdiMain::mnuFileJob_Click(int Index)
             if (closeAfterJob_)
                 QTimer::singleShot(0, this, [this] { close(); });
         };
+        // A grid whose rows cannot be stored stays open, and the job does not start.
+        if (!closeAll())
+            return;
         setPanelText("Status", "Start");
         gJobState = JobRunning;
         fncUpdateCommands();

@@ -130,13 +130,13 @@ void mdiMain::mnuFileManage_Click(int Index)
     case 0:
         if (!askUnsaved("Create"))
             return;
-        mnuWindowAll_Click(2);
+        closeAllDiscarding();
         fncNewProject();
         return;
     case 1: {
         if (!askUnsaved("Open"))
             return;
-        mnuWindowAll_Click(2);
+        closeAllDiscarding();
         tavo::FileDialogRequest req;
         req.title = std::string(kTitle) + " - Open";
         req.filter = kFilter;
@@ -165,7 +165,8 @@ void mdiMain::mnuFileManage_Click(int Index)
             mnuFileManage_Click(3);
             return;
         }
-        mnuWindowAll_Click(2);
+        if (!closeAll())
+            return;
         fncWriteInputFile(gProjectFile);
         return;
     case 3: {
@@ -179,7 +180,8 @@ void mdiMain::mnuFileManage_Click(int Index)
         const tavo::FileDialogResult chosen = tavo::host().saveFileDialog(req);
         if (chosen.cancelled || chosen.files.empty())
             return;
-        mnuWindowAll_Click(2);
+        if (!closeAll())
+            return;
         fncWriteInputFile(chosen.files[0]);
         return;
     }
@@ -194,7 +196,7 @@ void mdiMain::mnuFileRecentPath_Click(int Index)
         tavo::raiseError51("mnuFileRecentPath index " + std::to_string(Index));
     if (!askUnsaved("Open"))
         return;
-    mnuWindowAll_Click(2);
+    closeAllDiscarding();
     fncReadInputFile(tavo::fncControlRecentPathOf(*mnuFileRecentPath[static_cast<size_t>(Index)]));
 }
 
@@ -210,7 +212,7 @@ void mdiMain::MDIForm_OLEDragDrop(const std::vector<std::string>& files)
     if (!askUnsaved("Open"))
         return;
     gBatch = files.size() > 1;
-    mnuWindowAll_Click(2);
+    closeAllDiscarding();
     for (const std::string& f : files) {
         if (closeAfterJob_)
             break;

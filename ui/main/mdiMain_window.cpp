@@ -6,6 +6,7 @@
 #include "platform/core/host.h"
 #include "services/modUtil/modUtil.h"
 #include "services/modControl/modControl_qt.h"
+#include "ui/grid/frmGrid.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -122,18 +123,7 @@ void mdiMain::mnuWindowAll_Click(int Index)
 {
     tavo::checkIndex("mnuWindowAll", Index, 2);
     if (Index == 2) {
-        // Each child runs its own unload step (a grid stores its rows) as it closes.
-        const size_t n = loadedChildren().size();
-        for (size_t k = 0; k < n; ++k) {
-            QMdiSubWindow* w = mdiArea_->activeSubWindow();
-            if (!w || w->isHidden()) {
-                const std::vector<QMdiSubWindow*> left = loadedChildren();
-                if (left.empty())
-                    break;
-                w = left.front();
-            }
-            w->close();
-        }
+        closeAll();
     } else {
         for (QMdiSubWindow* w : loadedChildren()) {
             if (Index == 0)
@@ -144,6 +134,40 @@ void mdiMain::mnuWindowAll_Click(int Index)
         arrangeIcons();
     }
     tavo::host().processEvents(); // always, also while a job runs
+}
+
+bool mdiMain::closeAll()
+{
+    // Each child runs its own unload step (a grid stores its rows) as it closes; the active
+    // one first, as the window system picks the next active child after each.
+    const size_t n = loadedChildren().size();
+    bool all = true;
+    for (size_t k = 0; k < n; ++k) {
+        QMdiSubWindow* w = mdiArea_->activeSubWindow();
+        if (!w || w->isHidden()) {
+            const std::vector<QMdiSubWindow*> left = loadedChildren();
+            if (left.empty())
+                break;
+            w = left.front();
+        }
+        if (!w->close()) {
+            all = false;
+            break;
+        }
+    }
+    if (n > 0)
+        tavo::host().processEvents(); // the closed windows go before anything reads the model
+    return all;
+}
+
+void mdiMain::closeAllDiscarding()
+{
+    if (closeAll())
+        return;
+    for (QMdiSubWindow* w : loadedChildren())
+        if (auto* g = qobject_cast<frmGrid*>(w))
+            g->discardRows();
+    closeAll();
 }
 
 void mdiMain::mnuToolBar_Click(int Index)

@@ -2,6 +2,8 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
+#include "ui/grid/frmGrid.h"
+#include "platform/qt/flexgridview.h"
 #include "ui/main/mdiMain.h"
 #include "ui/results/frmChart.h"
 #include "ui/results/frmTable.h"
@@ -15,6 +17,7 @@ namespace {
 
 std::array<QPointer<frmTable>, gTablesSlotCount> gTables;
 std::array<QPointer<frmChart>, gChartsSlotCount> gCharts;
+std::array<QPointer<frmGrid>, gGridsSlotCount> gGrids;
 
 template <class W, size_t N>
 QPointer<W>& slotOf(std::array<QPointer<W>, N>& windows, int slot, const char* what)
@@ -93,4 +96,26 @@ QMdiSubWindow* showResultTable(mdiMain* frame, int slot)
 QMdiSubWindow* showResultChart(mdiMain* frame, int slot)
 {
     return activate(frame, &use(slotOf(gCharts, slot, "chart"), frame));
+}
+
+frmGrid* objectGrid(int kind)
+{
+    QPointer<frmGrid>& w = slotOf(gGrids, kind, "grid");
+    return loaded(w) ? w.data() : nullptr;
+}
+
+frmGrid* activeObjectGrid(mdiMain* frame)
+{
+    auto* w = qobject_cast<frmGrid*>(frame->mdiArea()->activeSubWindow());
+    return w && loaded(QPointer<frmGrid>(w)) ? w : nullptr;
+}
+
+QMdiSubWindow* showObjectGrid(mdiMain* frame, int kind)
+{
+    QPointer<frmGrid>& slot = slotOf(gGrids, kind, "grid");
+    gFormIndex = static_cast<int16_t>(kind);
+    frmGrid& w = use(slot, frame);
+    activate(frame, &w);
+    w.gridView()->setFocus();
+    return &w;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 class mdiMain;
+class frmGrid;
 class QMdiSubWindow;
 namespace tavo {
 class FlexGrid;
@@ -20,3 +21,11 @@ tavo::FlexGrid* resultTableByCaption(const std::string& caption);
 // active child.
 QMdiSubWindow* showResultTable(mdiMain* frame, int slot);
 QMdiSubWindow* showResultChart(mdiMain* frame, int slot);
+
+// gGrids: the object grid windows by object kind 0..4. The loaded window of the slot, or null.
+frmGrid* objectGrid(int kind);
+// The active child when it is an object grid, else null.
+frmGrid* activeObjectGrid(mdiMain* frame);
+// Shows the grid of the kind (gFormIndex set to it first), loading it when the slot is empty or
+// its window was closed, and makes it the active child with the focus.
+QMdiSubWindow* showObjectGrid(mdiMain* frame, int kind);

@@ -2,45 +2,41 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
+#include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
-#include "ui/main/grid_columns.h"
+#include "ui/grid/grid_columns.h"
+#include "ui/grid/grid_rows.h"
+#include "ui/main/grid_row.h"
 #include "ui/main/mdiMain.h"
 
 #include <utility>
 
 namespace {
 
-bool isCheckMark(const char* field)
-{
-    return std::string_view(field) == "Use" || std::string_view(field) == "Output";
-}
-
 template <class R>
 std::string defaultsOf(int16_t kind, const std::vector<std::string>& cells, int row)
 {
-    const char* word = kind == ObjectType::AxialForce ? "Axial Force" : kindSection(kind);
-    auto bad = [&](const char* field, const std::string& text, const char* what) {
-        return std::string(word) + " " + std::to_string(row) + ", " + field + ": \"" + text + "\" " + what;
-    };
-    const auto fields = fieldsOf<R>();
+    const auto columns = grid::columnsOf(kind);
     std::vector<std::pair<const char*, std::string>> keys;
     R record{};
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const Field<R>& f = fields[i];
-        const size_t column = static_cast<size_t>(gridColumnOfField(kind, i));
-        const std::string text = column < cells.size() ? cells[column] : std::string();
+    for (const Field<R>& f : fieldsOf<R>()) {
+        const int k = columnOfField(kind, f.name);
+        const std::string text = k >= 0 && static_cast<size_t>(k) < cells.size() ? cells[static_cast<size_t>(k)] : "";
+        // The store's conversion decides what the cell may hold.
+        if (const std::string fault = grid::cellFault(kind, k, text); !fault.empty())
+            return std::string(grid::kindName(kind)) + " " + std::to_string(row) + ", " +
+                   columns[static_cast<size_t>(k)].header + ": " + fault + ".";
         std::string value = text;
-        if (isCheckMark(f.name)) {
-            if (text != "+" && !text.empty())
-                return bad(f.name, text, "is not a check mark.");
+        if (columns[static_cast<size_t>(k)].value == grid::Value::Check)
             value = text == "+" ? "1" : "0";
-        } else if (text.empty()) {
+        else if (text.empty())
             value = f.defaultText;
+        if (!f.setText(record, value) && f.int16Member) {
+            int16_t n = 0; // a count typed with decimals, as the store rounds it
+            grid::toInt16(tavo::val(value), n);
+            record.*f.int16Member = n;
         }
-        if (!f.setText(record, value))
-            return bad(f.name, text, f.type == FieldType::Int16 ? "is not a whole number from -32768 to 32767."
-                                                                : "is not a number.");
         keys.emplace_back(f.name, value);
     }
     if (std::string problem = mdiMain::fncCheckJobObject(record, row); !problem.empty())
@@ -51,7 +47,8 @@ std::string defaultsOf(int16_t kind, const std::vector<std::string>& cells, int 
     for (const auto& [key, value] : keys)
         tavo::fncUtilWriteProfileString(kindSection(kind), key, value, ini);
     if (!batch.flush())
-        return "Can't write the defaults to \"" + (tavo::fncUtilGetWindowsDirectory() + "/" + ini) + "\".";
+        return "Can't write the defaults to \"" + tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), ini) +
+               "\".";
     return {};
 }
 

@@ -98,6 +98,8 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 
 frmChart::~frmChart()
 {
+    // The sub-window reports a last state change while it is destroyed, past this class.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
     delete widget_; // it watches chart_, which goes before the child widgets would
 }
 
@@ -169,25 +171,18 @@ void frmChart::Form_Load()
 
 void frmChart::switchCommands(bool on)
 {
-    if (!main_) return;
-    results::setItem(main_, main_->mnuFilePrint[1], on, "Print");
-    results::setItem(main_, main_->mnuEditEdit[1], on, "Copy");
-    for (QAction* a : main_->mnuWindowArrange) a->setEnabled(on);
-    main_->mnuWindowAll[0]->setEnabled(on);
-    main_->mnuWindowAll[1]->setEnabled(on);
+    if (!main_) {
+        results::switchCloseAll(nullptr, on);
+        return;
+    }
+    mdiMain::ChildCommands c;
+    if (on) c.print = c.copy = c.arrange = c.closeAll = true;
+    main_->setChildCommands(c);
 }
 
-void frmChart::Form_Activate()
-{
-    switchCommands(true);
-    results::switchCloseAll(main_, true);
-}
+void frmChart::Form_Activate() { switchCommands(true); }
 
-void frmChart::Form_Deactivate()
-{
-    switchCommands(false);
-    results::switchCloseAll(main_, false);
-}
+void frmChart::Form_Deactivate() { switchCommands(false); }
 
 void frmChart::Form_Resize()
 {

@@ -100,6 +100,8 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 
 frmTable::~frmTable()
 {
+    // The sub-window reports a last state change while it is destroyed, past this class.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
     delete view_; // it watches grid_, which goes before the child widgets would
 }
 
@@ -179,29 +181,23 @@ void frmTable::Form_Load()
 
 void frmTable::switchCommands(bool on)
 {
-    if (!main_) return;
-    results::setItem(main_, main_->mnuFilePrint[1], on, "Print");
-    results::setItem(main_, main_->mnuEditEdit[1], on, "Copy");
-    results::setItem(main_, main_->mnuEditEdit[4], on);
-    results::setItem(main_, main_->mnuEditGrid[2], on);
     const int k = kind();
-    results::setItem(main_, main_->mnuObjectChart, on && k == TableKind::Solver, "Chart");
-    for (QAction* a : main_->mnuWindowArrange) a->setEnabled(on);
-    main_->mnuWindowAll[0]->setEnabled(on);
-    main_->mnuWindowAll[1]->setEnabled(on);
+    if (!main_) {
+        results::switchCloseAll(nullptr, on);
+        return;
+    }
+    mdiMain::ChildCommands c;
+    if (on) {
+        c.print = c.copy = c.selectAll = c.originalWidth = true;
+        c.chart = k == TableKind::Solver;
+        c.arrange = c.closeAll = true;
+    }
+    main_->setChildCommands(c);
 }
 
-void frmTable::Form_Activate()
-{
-    switchCommands(true);
-    results::switchCloseAll(main_, true);
-}
+void frmTable::Form_Activate() { switchCommands(true); }
 
-void frmTable::Form_Deactivate()
-{
-    switchCommands(false);
-    results::switchCloseAll(main_, false);
-}
+void frmTable::Form_Deactivate() { switchCommands(false); }
 
 void frmTable::Form_Resize()
 {

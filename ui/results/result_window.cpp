@@ -41,23 +41,14 @@ void setItem(mdiMain* main, QAction* item, bool on, const char* key)
 
 void switchCloseAll(mdiMain* main, bool on)
 {
-    if (!main) {
-        if (on && (gJobState < JobIdle || gJobState > JobEnded))
-            tavo::raiseError51("job state " + std::to_string(gJobState));
+    if (main) {
+        mdiMain::ChildCommands c = main->childCommands();
+        c.closeAll = on;
+        main->setChildCommands(c);
         return;
     }
-    QAction* closeAll = main->mnuWindowAll[2];
-    if (!on) {
-        closeAll->setEnabled(false);
-        return;
-    }
-    switch (gJobState) {
-    case JobIdle:
-    case JobEnded: closeAll->setEnabled(true); break;
-    case JobRunning:
-    case JobPaused: closeAll->setEnabled(false); break;
-    default: tavo::raiseError51("job state " + std::to_string(gJobState));
-    }
+    if (on && (gJobState < JobIdle || gJobState > JobEnded))
+        tavo::raiseError51("job state " + std::to_string(gJobState));
 }
 
 void popupEditMenu(mdiMain* main, QMdiSubWindow* window)

@@ -1,0 +1,31 @@
+#pragma once
+// Model records of one kind as grid rows and back. The store builds the whole new table first,
+// so a cell it cannot convert leaves the model as it was.
+#include "platform/controls/flexgrid.h"
+
+#include <optional>
+#include <string>
+
+namespace grid {
+
+// Why a cell's text does not convert to the column's field, as `"abc" is not a number`, or "".
+// An empty number or integer cell converts (to the field's default).
+std::string cellFault(int kind, int offset, const std::string& text);
+// `Solid 6, Width: "abc" is not a number.`: the kind, the row's "No", the header, the fault.
+std::string faultMessage(int kind, const tavo::FlexGrid& g, int row, int col, const std::string& fault);
+
+// Appends one filled row per model record of the kind at the end of the grid.
+void fncShowObjects(tavo::FlexGrid& g, int kind);
+
+struct StoreFault {
+    int row = 0;
+    int col = 0;
+    std::string message;
+};
+// Rebuilds the kind's model table from the non-empty rows, or changes nothing and returns the
+// first cell that cannot be stored.
+std::optional<StoreFault> fncStoreObjects(const tavo::FlexGrid& g, int kind);
+// The same check without storing.
+std::optional<StoreFault> checkStore(const tavo::FlexGrid& g, int kind);
+
+} // namespace grid
