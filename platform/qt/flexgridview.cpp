@@ -56,6 +56,22 @@ int vbKeyCode(int key)
     }
 }
 
+int vbKeyAscii(const QKeyEvent& e)
+{
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 0;
+    default:
+        if (!e.text().isEmpty() && e.text()[0] != QChar(0x7F))
+            return e.text()[0].unicode();
+    }
+    return 0;
+}
+
 int vbShiftState(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? vbShift::Shift : 0) | (m & Qt::ControlModifier ? vbShift::Ctrl : 0) |
@@ -88,9 +104,16 @@ Qt::Alignment fitted(Qt::Alignment align, const QString& text, int width, const 
 {
     const int margin = w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w);
     const QFontMetricsF fm(w->font());
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        if (fm.horizontalAdvance(line) > width - 2 * margin)
-            return (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(line) > width - 2 * margin) {
+            // A header of words breaks between them when its cell is high enough for that.
+            const bool words = line.contains(QLatin1Char(' '));
+            Qt::Alignment left = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            if (words)
+                left |= Qt::Alignment(QFlag(Qt::TextWordWrap));
+            return left;
+        }
+    }
     return align;
 }
 
@@ -974,18 +997,7 @@ void FlexGridView::keyPressEvent(QKeyEvent* e)
     if (code)
         moveCursor(code, shift);
 
-    int ascii = 0;
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ascii = 13; break;
-    case Qt::Key_Backspace: ascii = 8; break;
-    case Qt::Key_Escape: ascii = 27; break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: break;
-    default:
-        if (!e->text().isEmpty() && e->text()[0] != QChar(0x7F))
-            ascii = e->text()[0].unicode();
-    }
+    int ascii = vbKeyAscii(*e);
     if (ascii && KeyPress)
         KeyPress(ascii);
     e->accept();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QKeyEvent;
 class QPainter;
 
 namespace tavo {
@@ -53,6 +54,8 @@ constexpr int Middle = 4;
 // The runtime's key code of a Qt key (0 for keys it has none for) and shift state.
 int vbKeyCode(int qtKey);
 int vbShiftState(Qt::KeyboardModifiers modifiers);
+// The character code a key types (Enter 13, Backspace 8, Escape 27), 0 for none (Tab, arrows).
+int vbKeyAscii(const QKeyEvent& e);
 
 class FlexGridTableModel;
 

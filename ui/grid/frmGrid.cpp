@@ -90,6 +90,13 @@ frmGrid::frmGrid(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(
 frmGrid::~frmGrid()
 {
     grid_.removeObserver(this);
+    // The editors go with the view; their events find no editor from here on.
+    Text1 = nullptr;
+    UpDown1 = nullptr;
+    DropDownList1 = nullptr;
+    DropDownCombo1 = nullptr;
+    Check1 = nullptr;
+    Command1 = nullptr;
     delete view_; // it watches grid_, which goes before the child widgets would
 }
 

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -44,6 +45,8 @@ public:
     bool isUnloaded() const { return unloaded_; }
     // Closing stores nothing (New, Open and Exit after their unsaved question).
     void discardRows() { discard_ = true; }
+    // Commits an open editor, then true when every non-empty row can be stored.
+    bool canStore();
 
     // ---- events. The creator adds the window to the MDI area, calls Form_Load (gFormIndex
     // holds the kind), then shows it.
@@ -106,15 +109,20 @@ private:
     void buildEditors();
     void placeOver(QWidget* editor);
     void moveCell(int key);
-    void afterCommit(bool moved, int key);
-    bool commitAndMove(bool (frmGrid::*commit)(), int key);
-    bool textRules(int offset);
-    bool rangeCheck(bool ok, const std::string& message);
-    void derive(int offset, double value);
-    void warn(const std::string& message);
+    void commitAndMove(bool (frmGrid::*commit)(), int key);
+    bool textRules(const std::string& header);
+    bool pasteFits();
+    // The edited row's cell under `header`: its text, and as a number when it is one.
+    std::string cell(const char* header) const;
+    std::optional<double> number(const char* header) const;
+    void setCell(const char* header, const std::string& text);
+    // Writes a derived value in the general number form; a value that is not finite is not.
+    void derive(const char* header, double value);
+    bool restore(const std::string& message);
     void showMessage(const std::string& message);
-    void keyEvent(QWidget* editor, int& code, int shift, int& ascii);
-    bool editorKey(QObject* watched, QKeyEvent* e);
+    bool editorKey(QWidget* editor, QKeyEvent* e);
+    bool (frmGrid::*commitOf(QObject* editor))();
+    void typeInto(QWidget* editor, int ascii);
     void showCell(int row, int col);
     void switchCommands(bool on);
 
@@ -134,4 +142,5 @@ private:
     bool discard_ = false;
     bool opening_ = false;   // inside fncShowEditor
     bool committing_ = false;
+    bool escaping_ = false;  // the commit writes the text of the opening back
 };

@@ -2,7 +2,6 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/numtext.h"
-#include "services/modFlexGrid/modFlexGrid.h"
 #include "ui/grid/grid_columns.h"
 
 #include <vector>
@@ -31,6 +30,14 @@ template <class R> const std::vector<const Field<R>*>& columnFields()
         return out;
     }();
     return fields;
+}
+
+// The empty-row test over every row: a grid may hold more rows than a 16-bit number reaches.
+bool rowEmpty(const tavo::FlexGrid& g, int r)
+{
+    for (int c = g.FixedCols(); c < g.Cols(); ++c)
+        if (!g.TextMatrix(r, c).empty()) return false;
+    return true;
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -88,7 +95,7 @@ template <class R> std::optional<StoreFault> build(const tavo::FlexGrid& g, std:
     const int n = static_cast<int>(columnsOf(kind).size());
     int count = 0;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
-        if (tavo::fncFlexGridIsRowEmpty(g, static_cast<int16_t>(r))) continue;
+        if (rowEmpty(g, r)) continue;
         if (count == 32767)
             return StoreFault{r, g.FixedCols(),
                               faultMessage(kind, g, r, -1, "a project holds at most 32767 of a kind")};

@@ -162,10 +162,8 @@ bool mdiMain::closeAll()
 
 void mdiMain::closeAllDiscarding()
 {
-    if (closeAll())
-        return;
     for (QMdiSubWindow* w : loadedChildren())
-        if (auto* g = qobject_cast<frmGrid*>(w))
+        if (auto* g = qobject_cast<frmGrid*>(w); g && !g->canStore())
             g->discardRows();
     closeAll();
 }
