@@ -4,6 +4,8 @@
 #include "engine/modMain/model.h"
 #include "platform/controls/chart.h"
 #include "tests/ui/main_fixture.h"
+#include "services/modFlexGrid/modFlexGrid.h"
+#include "ui/grid/frmGrid.h"
 #include "ui/main/grid_row.h"
 #include "ui/main/result_slots.h"
 #include "ui/results/frmChart.h"
@@ -26,6 +28,10 @@ protected:
     }
     void TearDown() override
     {
+        host.allowUnexpectedMessages();
+        for (QMdiSubWindow* w : frame->mdiArea()->subWindowList())
+            if (auto* g = qobject_cast<frmGrid*>(w))
+                g->discardRows();
         frame->mdiArea()->closeAllSubWindows();
         frame.reset();
         clearModel();
@@ -76,6 +82,24 @@ protected:
             cells[static_cast<size_t>(columnOfField(RecordKind<R>::value, fields[i].name))] = t;
         }
         return cells;
+    }
+
+    // The object grid of a kind, active, its current row the n-th object (from 0), or the first
+    // row without an object when n is -1.
+    frmGrid& gridAt(int kind, int n)
+    {
+        showObjectGrid(frame.get(), kind);
+        frmGrid* w = activeObjectGrid(frame.get());
+        EXPECT_TRUE(w);
+        tavo::FlexGrid& g = w->MSFlexGrid1();
+        for (int r = g.FixedRows(), seen = 0; r < g.Rows(); ++r) {
+            const bool empty = tavo::fncFlexGridIsRowEmpty(g, static_cast<int16_t>(r));
+            if ((n < 0 && empty) || (!empty && seen++ == n)) {
+                g.setRow(r);
+                break;
+            }
+        }
+        return *w;
     }
 
     frmChart* activeChart() const { return qobject_cast<frmChart*>(frame->mdiArea()->activeSubWindow()); }
