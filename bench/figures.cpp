@@ -1,11 +1,15 @@
 // The Figure command on a fine fibre section (5,000 used solids, 50 bars of Number 2) in a
 // 1200 x 900 figure window, offscreen: from the command until the figure is painted, one
-// repaint of it, and one paint after its data changed. The target of the first two is 50 ms.
+// repaint of it, and one paint after its data changed; the target of the first two is 50 ms.
+// The Chart command's material curve of 10,000 points from the Solid grid until the curve
+// window has painted; the target is 20 ms.
 #include "engine/modMain/model.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
 #include "platform/core/testhost.h"
 #include "platform/qt/chartwidget.h"
+#include "services/modFlexGrid/modFlexGrid.h"
+#include "ui/grid/frmGrid.h"
 #include "ui/main/mdiMain.h"
 #include "ui/main/result_slots.h"
 #include "ui/results/frmChart.h"
@@ -161,6 +165,46 @@ void BM_SectionFigureChangedPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SectionFigureChangedPaint)->Unit(benchmark::kMillisecond);
+
+// The solid of the grid's first row, "JSCE (Design)", from -0.001 to 0.009 by 1E-06.
+void BM_MaterialCurveCommand(benchmark::State& state)
+{
+    Frame& f = frame();
+    const std::string ini = fncMainSettingsFile();
+    tavo::WritePrivateProfileStringA("Option", "StrainSolidFrom", "-0.001", ini.c_str());
+    tavo::WritePrivateProfileStringA("Option", "StrainSolidTo", "0.009", ini.c_str());
+    tavo::WritePrivateProfileStringA("Option", "StrainSolidStep", "1E-06", ini.c_str());
+    f.main->closeAll();
+    // A section of a few fibres, as a concrete law is looked at.
+    gSolidCount = 4;
+    showObjectGrid(f.main.get(), ObjectType::Solid);
+    frmGrid* grid = activeObjectGrid(f.main.get());
+    tavo::FlexGrid& g = grid->MSFlexGrid1();
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        if (!tavo::fncFlexGridIsRowEmpty(g, static_cast<int16_t>(r))) {
+            g.setRow(r);
+            break;
+        }
+    int points = 0;
+    for (auto _ : state) {
+        f.main->mdiArea()->setActiveSubWindow(grid);
+        QCoreApplication::processEvents();
+        const auto t0 = std::chrono::steady_clock::now();
+        f.main->mnuObjectChart_Click();
+        tavo::ChartWidget* w = f.figure().chartWidget();
+        const int before = w->paintCount();
+        while (w->paintCount() == before && seconds(t0) < 1)
+            QCoreApplication::processEvents();
+        state.SetIterationTime(seconds(t0));
+        points = f.figure().MSChart1().RowCount() - 2;
+    }
+    state.counters["points"] = points;
+    state.counters["width"] = f.figure().chartWidget()->width();
+    state.counters["height"] = f.figure().chartWidget()->height();
+    grid->discardRows();
+    f.main->closeAll();
+}
+BENCHMARK(BM_MaterialCurveCommand)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

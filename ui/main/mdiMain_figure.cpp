@@ -174,6 +174,7 @@ void mdiMain::mnuObjectChart_Click()
             w->setFocus();
             fncReplotWrite(w->MSChart1(), plot.rowCount,
                            kind == ChartKind::MomentCurvature ? plot.momentCurvature : plot.loadDisplacement);
+            w->chartWidget()->update();
         }
         return;
     }
@@ -199,4 +200,5 @@ void mdiMain::mnuObjectChart_Click()
     w->setFocus();
     w->setWindowTitle(tavo::toQString(w->Caption() + curve.captionPart));
     fncCurveWrite(w->MSChart1(), curve);
+    w->chartWidget()->update();
 }
