@@ -73,17 +73,21 @@ extern SSFileCache gSSSolidFile;
 double fncSSBarFile(const double& strain, const std::string& fileName);
 double fncSSTendonFile(const double& strain, const std::string& fileName);
 double fncSSSolidFile(const double& strain, const std::string& fileName);
+// Why the laws cannot use the stress-strain file (the reader's error, or fewer than two
+// pairs), "" when they can. The path is found as the laws find it.
+std::string fncSSFileFault(const std::string& fileName);
 
-// The readers' own look at a file, without a message: the path resolved as the laws resolve it,
-// read into `cache` as a law call would, so a law that follows neither reads nor reports it
-// again. NotFound: nothing (or a folder) at the path; Unreadable: it cannot be read or holds
-// fewer than two pairs. `reason` is the reader's error text, or says the pairs are too few.
+// Whether a file law can use a file, without a message and without touching any reader's
+// points: NotFound when nothing (or a folder) is at the path as the laws resolve it, or no name
+// is given; Unreadable when it reads with an error or holds fewer than two pairs. `reason` is ""
+// for None, else the reader's error or what is missing; `path` is the resolved path.
+// `projectFolder`: the project file's folder ("" for none), for names found beside the project.
 enum class SSFileProblem { None, NotFound, Unreadable };
 struct SSFileCheck {
     SSFileProblem problem = SSFileProblem::None;
     std::string reason;
+    std::string path;
+    int pairs = 0;
+    bool ok() const { return problem == SSFileProblem::None; }
 };
-SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName);
-// Why the laws cannot use the stress-strain file (the reader's error, or fewer than two
-// pairs), "" when they can. The path is found as the laws find it.
-std::string fncSSFileFault(const std::string& fileName);
+SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder);

@@ -123,8 +123,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
     return true;
 }
 
-// Reads the file into the cache; false with the runtime's error text.
-bool loadQuiet(SSFileCache& c, const std::string& name, std::string& error) {
+void load(SSFileCache& c, const std::string& name, const char* reader) {
     c.FileName = name;
     c.Count = 0;
     c.Index = 0;
@@ -136,12 +135,8 @@ bool loadQuiet(SSFileCache& c, const std::string& name, std::string& error) {
     c.Size = d.size;
     c.ModifiedNs = d.modifiedNs;
     c.CheckedNs = steadyNs();
-    return readPoints(c, c.OpenedPath, error);
-}
-
-void load(SSFileCache& c, const std::string& name, const char* reader) {
     std::string error;
-    if (!loadQuiet(c, name, error))
+    if (!readPoints(c, c.OpenedPath, error))
         tavo::host().messageBox(error, tavo::mb::Information,
                                 std::string(TAVO_APP_TITLE) + " " + reader);
 }
@@ -201,22 +196,31 @@ double fncSSSolidFile(const double& strain, const std::string& fileName) {
     return lookup(gSSSolidFile, fileName, strain, "fncSSSolidFile");
 }
 
-SSFileCheck fncSSCheckFile(SSFileCache& cache, const std::string& fileName) {
-    SSFileCheck out;
-    const bool read = loadQuiet(cache, fileName, out.reason);
-    const DiskState d = diskState(cache.OpenedPath);
-    if (!d.exists || d.folder) {
-        out.problem = SSFileProblem::NotFound;
-    } else if (!read) {
-        out.problem = SSFileProblem::Unreadable;
-    } else if (cache.Count < 2) {
-        out.problem = SSFileProblem::Unreadable;
-        out.reason = "fewer than two stress-strain pairs";
+SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder) {
+    (void)projectFolder; // the laws look for a name where it leads only
+    SSFileCheck check;
+    check.path = resolvePath(fileName);
+    const DiskState d = diskState(check.path);
+    SSFileCache points;
+    std::string error;
+    if (fileName.empty() || !d.exists || d.folder) {
+        check.problem = SSFileProblem::NotFound;
+        check.reason = fileName.empty() ? "no file named" : d.folder ? "a folder, not a file" : "File not found";
+    } else if (!readPoints(points, check.path, error)) {
+        check.problem = SSFileProblem::Unreadable;
+        check.reason = error;
+    } else if (points.Count < 2) {
+        check.problem = SSFileProblem::Unreadable;
+        check.reason = "fewer than two stress-strain pairs";
     }
-    return out;
+    check.pairs = points.Count;
+    return check;
 }
 
 std::string fncSSFileFault(const std::string& fileName) {
     SSFileCache c;
-    return fncSSCheckFile(c, fileName).reason;
+    std::string error;
+    if (!readPoints(c, resolvePath(fileName), error)) return error;
+    if (c.Count < 2) return "fewer than two stress-strain pairs";
+    return {};
 }

@@ -6,6 +6,7 @@
 #include "platform/controls/flexgrid.h"
 #include "platform/core/error51.h"
 #include "platform/core/numtext.h"
+#include "platform/core/path.h"
 #include "services/modChart/modChart.h"
 #include "services/modUtil/modUtil.h"
 #include "ui/main/grid_row.h"
@@ -243,9 +244,6 @@ double law(const double& x, const Tendon& r) { return fncSSTendon(x, r); }
 std::string check(const Solid& r, int row) { return fncMainCheckSolid(r, row); }
 std::string check(const Bar& r, int row) { return fncMainCheckBar(r, row); }
 std::string check(const Tendon& r, int row) { return fncMainCheckTendon(r, row); }
-SSFileCache& fileCache(const Solid&) { return gSSSolidFile; }
-SSFileCache& fileCache(const Bar&) { return gSSBarFile; }
-SSFileCache& fileCache(const Tendon&) { return gSSTendonFile; }
 
 // The option range, or why it cannot be drawn.
 std::string readRange(const CurveRange& k, double& from, double& to, double& step, int& rowCount)
@@ -292,7 +290,7 @@ MaterialCurve curveOf(int16_t kind, const std::vector<std::string>& cells, int r
             out.refusal = "No file name.";
             return out;
         }
-        const SSFileCheck found = fncSSCheckFile(fileCache(record), file);
+        const SSFileCheck found = fncSSCheckFile(file, gProjectFile.empty() ? "" : tavo::folderOf(gProjectFile));
         if (found.problem == SSFileProblem::NotFound) {
             out.refusal = "File not found: \"" + file + "\".";
             return out;
