@@ -109,8 +109,8 @@ Qt::Alignment fitted(Qt::Alignment align, const QString& text, int width, const 
             // A header of words breaks between them when its cell is high enough for that.
             const bool words = line.contains(QLatin1Char(' '));
             Qt::Alignment left = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-            if (words)
-                left |= Qt::Alignment(QFlag(Qt::TextWordWrap));
+            if (words) // from the top, so the first words show when not all lines fit
+                left = (left & ~Qt::AlignVertical_Mask) | Qt::AlignTop | Qt::Alignment(QFlag(Qt::TextWordWrap));
             return left;
         }
     }

@@ -381,6 +381,15 @@ TEST_F(GridEditTest, APasteWithOneBadCellChangesNothing)
     EXPECT_TRUE(w->pasteChecked());
     EXPECT_EQ(cell(w, 2, "Height"), "8");
     EXPECT_FALSE(gSaved);
+
+    // Check marks paste as "+" or nothing.
+    host.setClipboardText("+\tx\r\n1\t+");
+    go(w, 3, "Use");
+    QTest::keyClick(w->gridView(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(cell(w, 3, "Use"), "+");
+    EXPECT_EQ(cell(w, 3, "Output"), "");
+    EXPECT_EQ(cell(w, 4, "Use"), "");
+    EXPECT_EQ(cell(w, 4, "Output"), "+");
 }
 
 TEST_F(GridEditTest, TheFileChooserTakesOnlyAReadableCurveFile)
@@ -420,4 +429,48 @@ TEST_F(GridEditTest, CellChangesAfterLoadMarkTheProjectChanged)
     gSaved = true;
     w->MSFlexGrid1().AddItem("");
     EXPECT_FALSE(gSaved);
+}
+
+TEST_F(GridEditTest, LosingTheFocusCommitsExceptToAPopup)
+{
+    frame->show();
+    frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(frame.get())) GTEST_SKIP() << "no active window here";
+    openWith(1, {{"Height", "10"}});
+    go(w, 1, "Width");
+    w->fncShowEditor();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1);
+    w->Text1->setText("30");
+    // A popup taking the focus leaves the editor open.
+    QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(w->Text1, &popup);
+    EXPECT_EQ(openEditor(w), "Text1");
+    w->gridView()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(openEditor(w), "");
+    EXPECT_EQ(cell(w, 1, "Width"), "30");
+    EXPECT_EQ(cell(w, 1, "Area"), "300");
+}
+
+TEST_F(GridEditTest, AScrollAColumnResizeOrAWindowResizeCommitsTheEditor)
+{
+    frame->show();
+    openWith(1, {{"Height", "10"}});
+    auto editWidth = [&](const char* text) {
+        go(w, 1, "Width");
+        w->fncShowEditor();
+        w->Text1->setText(text);
+    };
+    editWidth("1");
+    w->MSFlexGrid1_Scroll();
+    EXPECT_EQ(cell(w, 1, "Area"), "10");
+    editWidth("2");
+    w->MSFlexGrid1().setColWidth(col(w, "Depth"), 1500);
+    QApplication::processEvents();
+    EXPECT_EQ(openEditor(w), "");
+    EXPECT_EQ(cell(w, 1, "Area"), "20");
+    editWidth("3");
+    w->resize(w->width() + 40, w->height());
+    EXPECT_EQ(cell(w, 1, "Area"), "30");
 }

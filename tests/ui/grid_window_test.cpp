@@ -2,6 +2,7 @@
 // bad cell, activation and the Object command.
 #include "tests/ui/grid_fixture.h"
 
+#include "platform/core/error51.h"
 #include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/updown.h"
@@ -284,6 +285,11 @@ TEST_F(GridTest, ObjectCommandShowsThenAddsWhileItsGridIsActive)
     frame->mnuObjectSetting_Click(1);
     EXPECT_EQ(gSolidCount, 0);
     ASSERT_NE(objectGrid(1), nullptr);
+    frame->mnuObjectSetting_Click(1); // one default solid, until the wizard comes
+    EXPECT_EQ(gSolidCount, 1);
+    EXPECT_EQ(objectGrid(2), nullptr);
+    ASSERT_NE(objectGrid(1), nullptr);
+    EXPECT_EQ(objectGrid(1)->MSFlexGrid1().Rows(), 12);
 }
 
 TEST_F(GridTest, AnAddPastTheLimitIsANoticeAndTheGridStillShows)
@@ -320,4 +326,43 @@ TEST_F(GridTest, DISABLED_Pictures)
         w->commitEditor();
         ASSERT_TRUE(w->close());
     }
+}
+
+TEST_F(GridTest, AKindOutsideTheFiveIsError51AndLeavesNoWindow)
+{
+    EXPECT_THROW(showObjectGrid(frame.get(), 5), tavo::Error51);
+    EXPECT_EQ(objectGrid(5), nullptr);
+    EXPECT_THROW(frame->mnuObjectSetting_Click(5), tavo::Error51);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(GridTest, EditsOfTheExampleReachTheSavedFileAndTheJob)
+{
+    const auto example = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "rc-beam.inp";
+    ASSERT_TRUE(frame->fncReadInputFile(example.string()));
+    const std::string copy = winDir.file("edited.inp");
+    frame->mnuObjectSetting_Click(0);
+    frmGrid* w = objectGrid(0);
+    ASSERT_NE(w, nullptr);
+    const std::string flexural = cell(w, 1, "Flexural Span");
+    go(w, 1, "Span");
+    QTest::keyClick(w->gridView(), '8'); // opens the editor, which takes the next keys
+    QTest::keyClicks(w->Text1, "000");
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_EQ(cell(w, 1, "Shear Span"), tavo::formatGeneral((8000 - tavo::parseNumber(flexural).value()) / 2));
+    frame->mnuObjectSetting_Click(4); // another grid, and an axial force added from it
+    frame->mnuObjectSetting_Click(4);
+    const int16_t forces = gAxialForceCount;
+    host.expectSave(copy);
+    frame->mnuFileManage_Click(3);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty() ||
+                frame->mdiArea()->subWindowList().front()->isHidden());
+    EXPECT_NE(slurp(copy).find("Span=8000"), std::string::npos);
+    EXPECT_TRUE(gSaved);
+    frame->setJobProcedure([&] {
+        frame->fncCollectUsedBeams();
+        EXPECT_EQ(gUsedBeams[0].Span, 8000);
+        EXPECT_EQ(gAxialForceCount, forces);
+    });
+    frame->mnuFileJob_Click(0);
 }

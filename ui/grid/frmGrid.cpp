@@ -1,10 +1,8 @@
 #include "ui/grid/frmGrid.h"
 
 #include "engine/modMain/model.h"
-#include "engine/modSS/modSS.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
-#include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/flexgridview.h"
 #include "platform/qt/qtext.h"
@@ -24,8 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -35,7 +31,6 @@ namespace {
 
 constexpr const char* kSection = "frmGrid";
 constexpr int kDefaultWidth = 800;
-constexpr double kPi = 3.14159265358979;
 // Designed editor sizes, twips, before the window scales them to the system font.
 constexpr int kEditorHeight = 300;
 constexpr int kCheckHeight = 255;
@@ -90,6 +85,7 @@ frmGrid::frmGrid(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(
 frmGrid::~frmGrid()
 {
     grid_.removeObserver(this);
+    loaded_ = false; // no activation handler runs on a window being taken apart
     // The editors go with the view; their events find no editor from here on.
     Text1 = nullptr;
     UpDown1 = nullptr;

@@ -112,6 +112,7 @@ private:
     void commitAndMove(bool (frmGrid::*commit)(), int key);
     bool textRules(const std::string& header);
     bool pasteFits();
+    void tidyPastedChecks();
     // The edited row's cell under `header`: its text, and as a number when it is one.
     std::string cell(const char* header) const;
     std::optional<double> number(const char* header) const;

@@ -97,11 +97,25 @@ bool frmGrid::pasteFits()
     return true;
 }
 
+// A pasted check mark is "+" or nothing.
+void frmGrid::tidyPastedChecks()
+{
+    const tavo::CellBlock b = grid_.selection();
+    const auto cols = grid::columnsOf(kind());
+    for (int c = std::max(b.col1, grid_.FixedCols()); c <= b.col2; ++c) {
+        if (cols[static_cast<std::size_t>(c - grid_.FixedCols())].value != grid::Value::Check) continue;
+        for (int r = b.row1; r <= b.row2; ++r)
+            if (grid_.TextMatrix(r, c) != "+" && !grid_.TextMatrix(r, c).empty()) grid_.setTextMatrix(r, c, "");
+    }
+}
+
 bool frmGrid::pasteChecked()
 {
     commitEditor();
     if (!pasteFits()) return false;
-    return tavo::fncFlexGridPaste(*view_);
+    if (!tavo::fncFlexGridPaste(*view_)) return false;
+    tidyPastedChecks();
+    return true;
 }
 
 // ---- opening -------------------------------------------------------------------------------
@@ -593,7 +607,10 @@ void frmGrid::MSFlexGrid1_KeyDown(int& KeyCode, int Shift)
     const bool pastes = (KeyCode == tavo::vbKey::Insert && Shift == tavo::vbShift::Shift) ||
                         (KeyCode == tavo::vbKey::Return && tavo::gFlexGridCopyPending);
     if (pastes && !pasteFits()) return;
+    const bool pending = tavo::gFlexGridCopyPending;
     tavo::fncFlexGridKeyDown(*view_, static_cast<int16_t>(KeyCode), static_cast<int16_t>(Shift));
+    // A paste that worked clears the pending copy, unless it was a Shift+Insert without one.
+    if (pastes && (!tavo::gFlexGridCopyPending || !pending)) tidyPastedChecks();
 }
 
 void frmGrid::typeInto(QWidget* editor, int ascii)

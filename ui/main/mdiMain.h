@@ -232,12 +232,12 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QComboBox* combo1_ = nullptr;
     std::vector<std::pair<std::string, QAction*>> buttons_;
+    ChildCommands childCommands_; // what the active child window offers
     std::vector<std::pair<std::string, QLabel*>> panels_;
     // Panel texts written while a job runs, shown at the next event turn: the run writes "Count"
     // and "Mu" at every iteration, far more often than a screen can show them.
     std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
     void flushPanels();
-    ChildCommands childCommands_;
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;

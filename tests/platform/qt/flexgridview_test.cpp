@@ -161,9 +161,9 @@ TEST_F(GridView, FixedCellsShowTheFixedAlignment)
     EXPECT_EQ(role(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
     EXPECT_EQ(role(m->headerData(2, Qt::Vertical, Qt::TextAlignmentRole)), Qt::AlignCenter);
     EXPECT_EQ(role(m->index(2, 1).data(Qt::TextAlignmentRole)), Qt::AlignLeft | Qt::AlignVCenter);
-    // A header of words too wide for its cell breaks between them, from the left.
+    // A header of words too wide for its cell breaks between them, from the top left.
     EXPECT_EQ(m->headerData(2, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
-              int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextWordWrap);
+              int(Qt::AlignLeft | Qt::AlignTop) | Qt::TextWordWrap);
 
     show();
     const QImage shot = view.grab().toImage();
