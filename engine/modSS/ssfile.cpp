@@ -184,14 +184,6 @@ double lookup(SSFileCache& c, const std::string& name, double x, const char* rea
 
 } // namespace
 
-std::string fncSSFileFault(const std::string& fileName) {
-    SSFileCache c;
-    std::string error;
-    if (!readPoints(c, resolvePath(fileName), error)) return error;
-    if (c.Count < 2) return "fewer than two stress-strain pairs";
-    return {};
-}
-
 double fncSSBarFile(const double& strain, const std::string& fileName) {
     return lookup(gSSBarFile, fileName, strain, "fncSSBarFile");
 }
@@ -223,4 +215,12 @@ SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& proje
     }
     check.pairs = points.Count;
     return check;
+}
+
+std::string fncSSFileFault(const std::string& fileName) {
+    SSFileCache c;
+    std::string error;
+    if (!readPoints(c, resolvePath(fileName), error)) return error;
+    if (c.Count < 2) return "fewer than two stress-strain pairs";
+    return {};
 }
