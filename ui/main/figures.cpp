@@ -12,12 +12,12 @@
 #include "ui/main/grid_row.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
-// Beyond this many cells a figure would take gigabytes to hold and minutes to draw.
+// The most cells a figure holds (128 MB of values); a Number near 32767 on many objects asks
+// for far more.
 constexpr long long kMostCells = 1LL << 24;
 
 struct Point {
