@@ -487,3 +487,11 @@ TEST_F(FigureTest, TheExampleProjectDrawsItsFiguresAndCurves)
     EXPECT_EQ(activeChart()->Tag(), "9");
     EXPECT_GT(pointCount(activeChart()->MSChart1(), 1), 100);
 }
+
+TEST_F(SetDefaultTest, ASettingsFileThatCannotBeWrittenIsNamed)
+{
+    // A folder where the settings file belongs: no rewrite can land.
+    fs::create_directories(winDir.file(fncMainSettingsFile()));
+    EXPECT_EQ(fncDefaultsFromRow(4, cellsOf(defaultRecord<AxialForce>()), 1),
+              "Can't write the defaults to \"" + winDir.file(fncMainSettingsFile()) + "\".");
+}

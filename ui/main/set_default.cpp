@@ -44,9 +44,10 @@ std::string defaultsOf(int16_t kind, const std::vector<std::string>& cells, int 
 
     const std::string ini = fncMainSettingsFile();
     tavo::ProfileBatch batch;
+    bool written = true;
     for (const auto& [key, value] : keys)
-        tavo::fncUtilWriteProfileString(kindSection(kind), key, value, ini);
-    if (!batch.flush())
+        written = tavo::fncUtilWriteProfileString(kindSection(kind), key, value, ini) != 0 && written;
+    if (!batch.flush() || !written)
         return "Can't write the defaults to \"" + tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), ini) +
                "\".";
     return {};
