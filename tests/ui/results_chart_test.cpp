@@ -171,7 +171,8 @@ TEST_F(ChartWindowTest, UnknownKindRaisesError51AndKeepsTheCaption)
 
 TEST_F(ChartWindowTest, CommandsFollowTheJobState)
 {
-    // Items the chart window leaves alone keep their state.
+    // The frame switches every child item from what the active child offers: a chart offers
+    // neither Select All, Original Column Width nor Chart.
     frame->mnuEditEdit[4]->setEnabled(true);
     frame->mnuEditGrid[2]->setEnabled(true);
     frame->mnuObjectChart->setEnabled(true);
@@ -197,9 +198,9 @@ TEST_F(ChartWindowTest, CommandsFollowTheJobState)
         gJobState = JobIdle;
         w->close();
     }
-    EXPECT_TRUE(frame->mnuEditEdit[4]->isEnabled());
-    EXPECT_TRUE(frame->mnuEditGrid[2]->isEnabled());
-    EXPECT_TRUE(frame->mnuObjectChart->isEnabled());
+    EXPECT_FALSE(frame->mnuEditEdit[4]->isEnabled());
+    EXPECT_FALSE(frame->mnuEditGrid[2]->isEnabled());
+    EXPECT_FALSE(frame->mnuObjectChart->isEnabled());
 }
 
 TEST_F(ChartWindowTest, SwitchingChildWindowsSwitchesTheirCommands)

@@ -85,7 +85,10 @@ frmGrid::frmGrid(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(
 frmGrid::~frmGrid()
 {
     grid_.removeObserver(this);
-    loaded_ = false; // no activation handler runs on a window being taken apart
+    // No activation handler runs on a window being taken apart (the sub-window reports its
+    // last state change from its own destructor).
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
+    loaded_ = false;
     // The editors go with the view; their events find no editor from here on.
     Text1 = nullptr;
     UpDown1 = nullptr;

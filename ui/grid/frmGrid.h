@@ -47,6 +47,8 @@ public:
     void discardRows() { discard_ = true; }
     // Commits an open editor, then true when every non-empty row can be stored.
     bool canStore();
+    // The same, and when a row cannot be stored: its message, its bad cell current and shown.
+    bool checkRows();
 
     // ---- events. The creator adds the window to the MDI area, calls Form_Load (gFormIndex
     // holds the kind), then shows it.

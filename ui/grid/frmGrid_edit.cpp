@@ -67,6 +67,16 @@ bool frmGrid::canStore()
     return !grid::checkStore(grid_, kind());
 }
 
+bool frmGrid::checkRows()
+{
+    commitEditor();
+    const auto fault = grid::checkStore(grid_, kind());
+    if (!fault) return true;
+    showMessage(fault->message);
+    showCell(fault->row, fault->col);
+    return false;
+}
+
 // Every cell of the block as the store would convert it; the first bad one refuses the whole.
 bool frmGrid::pasteFits()
 {

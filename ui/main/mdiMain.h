@@ -110,6 +110,9 @@ public:
     // Close All for commands that discard the model anyway (New, Open, Exit after their
     // question): a grid whose rows cannot be stored closes without storing.
     void closeAllDiscarding();
+    // True when every open grid can store its rows; else the first that cannot shows why, its
+    // bad cell current, and nothing closes.
+    bool gridsStorable();
     bool fncReadInputFile(const std::string& path);
     bool fncWriteInputFile(const std::string& path);
 

@@ -390,7 +390,7 @@ void mdiMain::mnuFileJob_Click(int Index)
                 QTimer::singleShot(0, this, [this] { close(); });
         };
         // A grid whose rows cannot be stored stays open, and the job does not start.
-        if (!closeAll())
+        if (!gridsStorable())
             return;
         setPanelText("Status", "Start");
         gJobState = JobRunning;

@@ -160,6 +160,14 @@ bool mdiMain::closeAll()
     return all;
 }
 
+bool mdiMain::gridsStorable()
+{
+    for (QMdiSubWindow* w : loadedChildren())
+        if (auto* g = qobject_cast<frmGrid*>(w); g && !g->checkRows())
+            return false;
+    return true;
+}
+
 void mdiMain::closeAllDiscarding()
 {
     for (QMdiSubWindow* w : loadedChildren())
