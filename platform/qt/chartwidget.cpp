@@ -220,7 +220,8 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
     connect(&timer_, &QTimer::timeout, this, [this] {
         scheduled_ = false;
         chart_.rearmData(this);
-        update();
+        // A paint asked for directly may have shown the changes already.
+        if (unpainted_) update();
     });
     sincePaint_.start();
     dataOnce_ = true;
@@ -236,25 +237,84 @@ void ChartWidget::startRepaintTimer()
     timer_.start(static_cast<int>(std::clamp<qint64>(wait, 0, kRefreshMs)));
 }
 
-ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
+// ---------------------------------------------------------------------------------------------
+// The geometry pass: scales, ticks, labels and mapped points for one rectangle and device.
+
+struct ChartLabel {
+    QPointF at; // baseline start
+    QString text;
+};
+
+struct AxisLayout {
+    bool line = false;
+    QPen linePen;
+    bool grid = false;
+    QPen gridPen;
+    std::vector<double> ticks; // on screen: x for the X axis, y for the Y axis
+    QFont labelFont;
+    QColor labelColor;
+    std::vector<ChartLabel> labels;
+    QFont titleFont;
+    QColor titleColor;
+    QString title;
+    QPointF titleAt; // X: baseline start; Y: the rotation's origin
+};
+
+struct SeriesLayout {
+    QPen linePen;
+    std::vector<QPolygonF> runs; // polylines, broken at empty cells and where they leave the plot
+    bool straight = true;        // every segment along an axis
+    // A solid straight series as the rectangles its pen covers (square ends, so corners close):
+    // filling them is many times faster than stroking, which counts for thousands of fibres.
+    std::vector<QRectF> bands;
+    bool markers = false;
+    int markerStyle = markerStyle::Null;
+    double markerSize = 0;
+    QPen markerPen;
+    QColor markerFill;
+    std::vector<QPointF> markerAt;
+};
+
+struct ChartLayout {
+    QRectF rect;
+    double dpiX = 0;
+    double dpiY = 0;
+    QColor backdrop;
+    ChartGeometry g;
+    AxisLayout axes[2];
+    std::vector<SeriesLayout> series;
+    QFont titleFont;
+    QString title;
+    QPointF titleAt;
+};
+
+namespace {
+
+struct LayoutContext {
+    const Chart& chart;
+    QPaintDevice* device;
+    Units u;
+    double pad;
+    double tick;
+};
+
+// Plot rectangle and axis ranges; uniform axes widen the shorter one.
+ChartGeometry plotGeometry(const LayoutContext& c, const QRectF& rect)
 {
-    const Units u{dpiOf(painter)};
-    const ChartAxisStyle& ax = chart_.axis(chartAxis::X);
-    const ChartAxisStyle& ay = chart_.axis(chartAxis::Y);
-    const QFontMetricsF xTitle(makeFont(ax.titleFont, painter.device()));
-    const QFontMetricsF yTitle(makeFont(ay.titleFont, painter.device()));
-    const QFont xLabelFont = makeFont(ax.labelFont, painter.device());
-    const QFont yLabelFont = makeFont(ay.labelFont, painter.device());
+    const ChartAxisStyle& ax = c.chart.axis(chartAxis::X);
+    const ChartAxisStyle& ay = c.chart.axis(chartAxis::Y);
+    const QFontMetricsF xTitle(makeFont(ax.titleFont, c.device));
+    const QFontMetricsF yTitle(makeFont(ay.titleFont, c.device));
+    const QFont xLabelFont = makeFont(ax.labelFont, c.device);
+    const QFont yLabelFont = makeFont(ay.labelFont, c.device);
     const QFontMetricsF xLabel(xLabelFont);
     const QFontMetricsF yLabel(yLabelFont);
-    const TextWidths xWidth(xLabelFont, painter.device());
-    const TextWidths yWidth(yLabelFont, painter.device());
-    const double pad = u.twips(90);
-    const double tick = u.twips(60);
+    const TextWidths xWidth(xLabelFont, c.device);
+    const TextWidths yWidth(yLabelFont, c.device);
 
     // Each scale looks at every point: read them once.
-    const ChartValueScale scaleX = chart_.drawnScale(chartAxis::X);
-    const ChartValueScale scaleY = chart_.drawnScale(chartAxis::Y);
+    const ChartValueScale scaleX = c.chart.drawnScale(chartAxis::X);
+    const ChartValueScale scaleY = c.chart.drawnScale(chartAxis::Y);
     ChartGeometry g;
     g.x = rangeFrom(scaleX);
     g.y = rangeFrom(scaleY);
@@ -265,24 +325,24 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
         return w;
     };
 
-    double top = pad + yLabel.height() / 2;
-    if (!chart_.TitleText().empty()) top += xTitle.height() + pad;
-    const double bottom = pad + (ax.title.empty() ? 0 : xTitle.height() + pad / 2) +
-                          xLabel.height() + tick;
-    const double leftFixed = pad + (ay.title.empty() ? 0 : yTitle.height() + pad / 2) + tick +
-                             pad / 2;
+    double top = c.pad + yLabel.height() / 2;
+    if (!c.chart.TitleText().empty()) top += xTitle.height() + c.pad;
+    const double bottom = c.pad + (ax.title.empty() ? 0 : xTitle.height() + c.pad / 2) +
+                          xLabel.height() + c.tick;
+    const double leftFixed = c.pad + (ay.title.empty() ? 0 : yTitle.height() + c.pad / 2) +
+                             c.tick + c.pad / 2;
 
     // Uniform axes change the Y labels, which change the plot's width: two rounds settle it.
     double yLabelWidth = widest(g.y, yWidth);
     for (int round = 0; round < 2; ++round) {
         const double left = leftFixed + yLabelWidth;
-        const double right = pad + std::max(widest(g.x, xWidth) / 2, pad);
+        const double right = c.pad + std::max(widest(g.x, xWidth) / 2, c.pad);
         g.plot = QRectF(rect.left() + left, rect.top() + top,
                         std::max(1.0, rect.width() - left - right),
                         std::max(1.0, rect.height() - top - bottom));
         g.x = rangeFrom(scaleX);
         g.y = rangeFrom(scaleY);
-        if (chart_.UniformAxis()) {
+        if (c.chart.UniformAxis()) {
             const double ux = (g.x.maximum - g.x.minimum) / g.plot.width();
             const double uy = (g.y.maximum - g.y.minimum) / g.plot.height();
             if (ux > uy)
@@ -297,213 +357,335 @@ ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
     return g;
 }
 
-void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
+// Labels that would run into each other are thinned to every n-th tick; thinned labels fall on
+// multiples of the wider step, so that 0 keeps its label.
+std::vector<std::size_t> labelledTicks(const std::vector<double>& ticks, double step,
+                                       double spacing, double need)
 {
-    painter.save();
-    const Units u{dpiOf(painter)};
-    const QColor grey(128, 128, 128);
-    painter.fillRect(rect, qcolor(chart_.backdropColor(), Qt::white));
-    const ChartGeometry g = geometry(painter, rect);
-    painter.fillRect(g.plot, Qt::white);
-
-    const ChartAxisStyle* axes[2] = {&chart_.axis(chartAxis::X), &chart_.axis(chartAxis::Y)};
-    const AxisRange* ranges[2] = {&g.x, &g.y};
-    const double tick = u.twips(60);
-    const double pad = u.twips(90);
-
-    // Grid lines first, so series and axes lie over them.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    for (int id = 0; id < 2; ++id) {
-        const ChartPen& gp = axes[id]->gridPen;
-        if (gp.style == penStyle::Null) continue;
-        painter.setPen(makePen(gp, grey, u));
-        for (double v : ranges[id]->ticks()) {
-            if (id == chartAxis::X) {
-                const double sx = g.map(v, 0).x();
-                painter.drawLine(QPointF(sx, g.plot.top()), QPointF(sx, g.plot.bottom()));
-            } else {
-                const double sy = g.map(0, v).y();
-                painter.drawLine(QPointF(g.plot.left(), sy), QPointF(g.plot.right(), sy));
-            }
+    const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil(need / spacing))) : 1;
+    std::size_t first = 0;
+    for (std::size_t i = 0; every > 1 && i < std::min<std::size_t>(every, ticks.size()); ++i) {
+        const double k = ticks[i] / step;
+        if (std::abs(k) < 1e15 && std::abs(k - std::round(k)) < 1e-6 && std::llround(k) % every == 0) {
+            first = i;
+            break;
         }
     }
+    std::vector<std::size_t> out;
+    for (std::size_t i = first; i < ticks.size(); i += static_cast<std::size_t>(every)) out.push_back(i);
+    return out;
+}
 
-    // Series, clipped to the plot. Runs of points break at every empty cell.
-    painter.save();
-    painter.setClipRect(g.plot.adjusted(-1, -1, 1, 1));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const QRectF clip = g.plot.adjusted(-u.twips(300), -u.twips(300), u.twips(300), u.twips(300));
-    const int rows = chart_.RowCount();
-    const int cols = chart_.ColumnCount();
+AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRectF& rect, int id)
+{
+    const ChartAxisStyle& a = c.chart.axis(id);
+    const AxisRange& r = id == chartAxis::X ? g.x : g.y;
+    const bool isX = id == chartAxis::X;
+    const QColor grey(128, 128, 128);
+    AxisLayout out;
+    out.line = a.axisPen.style != penStyle::Null;
+    out.linePen = makePen(a.axisPen, Qt::black, c.u);
+    out.grid = a.gridPen.style != penStyle::Null;
+    out.gridPen = makePen(a.gridPen, grey, c.u);
+    const std::vector<double> values = r.ticks();
+    for (double v : values) out.ticks.push_back(isX ? g.map(v, 0).x() : g.map(0, v).y());
+
+    out.labelFont = makeFont(a.labelFont, c.device);
+    out.labelColor = qcolor(a.labelFont.color, Qt::black);
+    const QFontMetricsF fm(out.labelFont);
+    const TextWidths width(out.labelFont, c.device);
+    const double spacing = out.ticks.size() > 1 ? std::abs(out.ticks[1] - out.ticks[0]) : 0;
+    double need = 1.25 * fm.height();
+    if (isX) {
+        need = 0;
+        for (double v : values) need = std::max(need, width(tickLabel(v, r.step)));
+        need += c.pad;
+    }
+    for (std::size_t i : labelledTicks(values, r.step, spacing, need)) {
+        const QString text = tickLabel(values[i], r.step);
+        const double w = width(text);
+        if (isX)
+            out.labels.push_back({QPointF(out.ticks[i] - w / 2, g.plot.bottom() + c.tick + fm.ascent()), text});
+        else
+            out.labels.push_back({QPointF(g.plot.left() - c.tick - c.pad / 2 - w,
+                                          out.ticks[i] - fm.height() / 2 + fm.ascent()),
+                                  text});
+    }
+
+    if (!a.title.empty()) {
+        out.titleFont = makeFont(a.titleFont, c.device);
+        out.titleColor = qcolor(a.titleFont.color, Qt::black);
+        out.title = toQString(a.title);
+        const QFontMetricsF tm(out.titleFont);
+        const double tw = tm.horizontalAdvance(out.title);
+        out.titleAt = isX ? QPointF(g.plot.center().x() - tw / 2, rect.bottom() - c.pad - tm.descent())
+                          : QPointF(rect.left() + c.pad + tm.ascent(), g.plot.center().y() + tw / 2);
+    }
+    return out;
+}
+
+// One series' polylines: runs of points break at every empty cell, segments are clipped to a
+// margin around the plot, and points within half a pixel of the last one drawn are dropped.
+void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, int xc, SeriesLayout& s)
+{
+    const int rows = chart.RowCount();
     // Most segments lie wholly inside: they need no clipping.
     const double inLeft = clip.left(), inRight = clip.right(), inTop = clip.top(), inBottom = clip.bottom();
     auto inside = [&](const QPointF& p) {
         return p.x() >= inLeft && p.x() <= inRight && p.y() >= inTop && p.y() <= inBottom;
     };
-    for (int xc = 1; xc < cols; xc += 2) {
-        const ChartSeries& s = chart_.series(xc);
-        const QColor color = autoSeriesColor(xc);
-        if (s.showLine && s.pen.style != penStyle::Null) {
-            painter.setPen(makePen(s.pen, color, u));
-            QPolygonF line;
-            QPointF prev;
-            bool havePrev = false;
-            bool open = false; // the polyline goes on from prev
-            auto flush = [&] {
-                if (line.size() > 1) painter.drawPolyline(line);
-                line.clear();
-            };
-            for (int r = 1; r <= rows; ++r) {
-                const double* row = chart_.rawRow(r);
-                const double vx = row[xc - 1], vy = row[xc];
-                if (std::isnan(vx) || std::isnan(vy)) {
-                    flush();
-                    havePrev = open = false;
-                    continue;
-                }
-                const QPointF pt = g.map(vx, vy);
-                if (havePrev) {
-                    QPointF a = prev, b = pt;
-                    if ((inside(a) && inside(b)) || clipSegment(a, b, clip)) {
-                        if (!open || a != prev) {
-                            flush();
-                            line << a;
-                        }
-                        // Points within half a pixel of the last one drawn add nothing to the picture.
-                        const QPointF d = b - line.back();
-                        if (b != pt || std::abs(d.x()) + std::abs(d.y()) >= 0.5) line << b;
-                        open = b == pt;
-                    } else {
-                        flush();
-                        open = false;
-                    }
-                }
-                prev = pt;
-                havePrev = true;
-            }
+    QPolygonF line;
+    QPointF prev;
+    bool havePrev = false;
+    bool open = false; // the polyline goes on from prev
+    auto flush = [&] {
+        if (line.size() > 1) s.runs.push_back(std::move(line));
+        line = QPolygonF();
+    };
+    for (int r = 1; r <= rows; ++r) {
+        const double* row = chart.rawRow(r);
+        const double vx = row[xc - 1], vy = row[xc];
+        if (std::isnan(vx) || std::isnan(vy)) {
             flush();
+            havePrev = open = false;
+            continue;
         }
-        const ChartMarker& m = s.marker;
+        const QPointF pt = g.map(vx, vy);
+        if (havePrev) {
+            if (pt.x() != prev.x() && pt.y() != prev.y()) s.straight = false;
+            QPointF a = prev, b = pt;
+            if ((inside(a) && inside(b)) || clipSegment(a, b, clip)) {
+                if (!open || a != prev) {
+                    flush();
+                    line << a;
+                }
+                const QPointF d = b - line.back();
+                if (b != pt || std::abs(d.x()) + std::abs(d.y()) >= 0.5) line << b;
+                open = b == pt;
+            } else {
+                flush();
+                open = false;
+            }
+        }
+        prev = pt;
+        havePrev = true;
+    }
+    flush();
+}
+
+void markerPoints(const Chart& chart, const ChartGeometry& g, int xc, SeriesLayout& s)
+{
+    // Markers on the plot's edge are drawn whole; beyond it they are left out.
+    const QRectF visible = g.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (int r = 1; r <= chart.RowCount(); ++r) {
+        const double* row = chart.rawRow(r);
+        if (std::isnan(row[xc - 1]) || std::isnan(row[xc])) continue;
+        const QPointF pt = g.map(row[xc - 1], row[xc]);
+        if (visible.contains(pt)) s.markerAt.push_back(pt);
+    }
+}
+
+std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeometry& g)
+{
+    std::vector<SeriesLayout> out;
+    const QRectF clip = g.plot.adjusted(-c.u.twips(300), -c.u.twips(300), c.u.twips(300), c.u.twips(300));
+    for (int xc = 1; xc < c.chart.ColumnCount(); xc += 2) {
+        const ChartSeries& cs = c.chart.series(xc);
+        const QColor color = autoSeriesColor(xc);
+        SeriesLayout s;
+        if (cs.showLine && cs.pen.style != penStyle::Null) {
+            s.linePen = makePen(cs.pen, color, c.u);
+            lineRuns(c.chart, g, clip, xc, s);
+            if (s.straight && s.linePen.style() == Qt::SolidLine) {
+                const double h = s.linePen.widthF() / 2;
+                for (const QPolygonF& run : s.runs)
+                    for (qsizetype i = 1; i < run.size(); ++i)
+                        s.bands.push_back(QRectF(run[i - 1], run[i]).normalized().adjusted(-h, -h, h, h));
+                s.runs.clear();
+            }
+        }
+        const ChartMarker& m = cs.marker;
         if (m.visible && m.style != markerStyle::Null) {
-            QPen pen = makePen(m.pen, qcolor(m.fillColor, color), u);
+            s.markers = true;
+            s.markerStyle = m.style;
+            s.markerPen = makePen(m.pen, qcolor(m.fillColor, color), c.u);
             // The outline lies inside the marker's size, so a marker twice as large covers
             // four times the area.
-            const double outer = u.twips(m.size);
-            const double size = std::max(1.0, outer - (pen.style() == Qt::NoPen ? 0 : pen.widthF()));
-            pen.setCapStyle(Qt::SquareCap);
-            pen.setJoinStyle(Qt::MiterJoin);
-            painter.setPen(pen);
-            painter.setBrush(qcolor(m.fillColor, color));
-            // Markers on the plot's edge are drawn whole; beyond it they are left out.
-            painter.setClipping(false);
-            const QRectF visible = g.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
-            for (int r = 1; r <= rows; ++r) {
-                const double* row = chart_.rawRow(r);
-                if (std::isnan(row[xc - 1]) || std::isnan(row[xc])) continue;
-                const QPointF pt = g.map(row[xc - 1], row[xc]);
-                if (visible.contains(pt)) drawMarker(painter, m.style, pt, size);
-            }
-            painter.setBrush(Qt::NoBrush);
-            painter.setClipRect(g.plot.adjusted(-1, -1, 1, 1));
+            const double outer = c.u.twips(m.size);
+            s.markerSize = std::max(1.0, outer - (s.markerPen.style() == Qt::NoPen ? 0 : s.markerPen.widthF()));
+            s.markerPen.setCapStyle(Qt::SquareCap);
+            s.markerPen.setJoinStyle(Qt::MiterJoin);
+            s.markerFill = qcolor(m.fillColor, color);
+            markerPoints(c.chart, g, xc, s);
         }
+        if (!s.runs.empty() || !s.bands.empty() || !s.markerAt.empty()) out.push_back(std::move(s));
     }
-    painter.restore();
+    return out;
+}
 
-    // Axis lines along the plot's left and bottom edges, tick marks and labels outside them.
-    painter.setRenderHint(QPainter::Antialiasing, false);
+std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* device, const QRectF& rect)
+{
+    auto l = std::make_unique<ChartLayout>();
+    const Units u{device ? double(device->logicalDpiY()) : 96.0};
+    const LayoutContext c{chart, device, u, u.twips(90), u.twips(60)};
+    l->rect = rect;
+    l->dpiX = device ? device->logicalDpiX() : 96;
+    l->dpiY = device ? device->logicalDpiY() : 96;
+    l->backdrop = qcolor(chart.backdropColor(), Qt::white);
+    l->g = plotGeometry(c, rect);
+    for (int id = 0; id < 2; ++id) l->axes[id] = axisLayout(c, l->g, rect, id);
+    l->series = seriesLayout(c, l->g);
+    if (!chart.TitleText().empty()) {
+        l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
+        l->title = toQString(chart.TitleText());
+        const QFontMetricsF fm(l->titleFont);
+        l->titleAt = QPointF(rect.center().x() - fm.horizontalAdvance(l->title) / 2, rect.top() + c.pad + fm.ascent());
+    }
+    return l;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The draw functions: each paints one part of what the geometry pass laid out.
+
+void drawGrid(QPainter& p, const ChartLayout& l)
+{
+    const QRectF& plot = l.g.plot;
     for (int id = 0; id < 2; ++id) {
-        const ChartAxisStyle& a = *axes[id];
-        const AxisRange& r = *ranges[id];
-        const bool isX = id == chartAxis::X;
-        if (a.axisPen.style != penStyle::Null) {
-            painter.setPen(makePen(a.axisPen, Qt::black, u));
-            if (isX) {
-                painter.drawLine(g.plot.bottomLeft(), g.plot.bottomRight());
-            } else {
-                painter.drawLine(g.plot.topLeft(), g.plot.bottomLeft());
-            }
-            for (double v : r.ticks()) {
-                const QPointF p = g.map(isX ? v : r.minimum, isX ? 0 : v);
-                if (isX)
-                    painter.drawLine(QPointF(p.x(), g.plot.bottom()),
-                                     QPointF(p.x(), g.plot.bottom() + tick));
-                else
-                    painter.drawLine(QPointF(g.plot.left() - tick, p.y()),
-                                     QPointF(g.plot.left(), p.y()));
-            }
-        }
-        const QFont labelFont = makeFont(a.labelFont, painter.device());
-        const QFontMetricsF fm(labelFont);
-        const TextWidths width(labelFont, painter.device());
-        painter.setFont(labelFont);
-        painter.setPen(qcolor(a.labelFont.color, Qt::black));
-        const std::vector<double> ticks = r.ticks();
-        // Labels that would run into each other are thinned to every n-th tick.
-        double spacing = 0;
-        if (ticks.size() > 1) {
-            spacing = isX ? std::abs(g.map(ticks[1], 0).x() - g.map(ticks[0], 0).x())
-                          : std::abs(g.map(0, ticks[1]).y() - g.map(0, ticks[0]).y());
-        }
-        double need = 1.25 * fm.height();
-        if (isX) {
-            need = 0;
-            for (double v : ticks) need = std::max(need, width(tickLabel(v, r.step)));
-            need += pad;
-        }
-        const int every = spacing > 0 ? std::max(1, static_cast<int>(std::ceil(need / spacing))) : 1;
-        // Thinned labels fall on multiples of the wider step, so that 0 keeps its label.
-        std::size_t first = 0;
-        for (std::size_t i = 0; every > 1 && i < std::min<std::size_t>(every, ticks.size()); ++i) {
-            const double k = ticks[i] / r.step;
-            if (std::abs(k) < 1e15 && std::abs(k - std::round(k)) < 1e-6 &&
-                std::llround(k) % every == 0) {
-                first = i;
-                break;
-            }
-        }
-        for (std::size_t i = first; i < ticks.size(); i += static_cast<std::size_t>(every)) {
-            const QString text = tickLabel(ticks[i], r.step);
-            const double w = width(text);
-            if (isX) {
-                const double sx = g.map(ticks[i], 0).x();
-                painter.drawText(QPointF(sx - w / 2, g.plot.bottom() + tick + fm.ascent()), text);
-            } else {
-                const double sy = g.map(0, ticks[i]).y();
-                painter.drawText(QPointF(g.plot.left() - tick - pad / 2 - w,
-                                         sy - fm.height() / 2 + fm.ascent()),
-                                 text);
-            }
-        }
-        if (!a.title.empty()) {
-            const QFont titleFont = makeFont(a.titleFont, painter.device());
-            const QFontMetricsF tm(titleFont);
-            const QString title = toQString(a.title);
-            painter.setFont(titleFont);
-            painter.setPen(qcolor(a.titleFont.color, Qt::black));
-            const double tw = tm.horizontalAdvance(title);
-            if (isX) {
-                painter.drawText(QPointF(g.plot.center().x() - tw / 2,
-                                         rect.bottom() - pad - tm.descent()),
-                                 title);
-            } else {
-                painter.save();
-                painter.translate(rect.left() + pad + tm.ascent(), g.plot.center().y() + tw / 2);
-                painter.rotate(-90);
-                painter.drawText(QPointF(0, 0), title);
-                painter.restore();
-            }
+        const AxisLayout& a = l.axes[id];
+        if (!a.grid) continue;
+        p.setPen(a.gridPen);
+        for (double t : a.ticks) {
+            if (id == chartAxis::X)
+                p.drawLine(QPointF(t, plot.top()), QPointF(t, plot.bottom()));
+            else
+                p.drawLine(QPointF(plot.left(), t), QPointF(plot.right(), t));
         }
     }
-    if (!chart_.TitleText().empty()) {
-        const QFont f = makeFont(axes[0]->titleFont, painter.device());
-        const QFontMetricsF fm(f);
-        const QString t = toQString(chart_.TitleText());
-        painter.setFont(f);
-        painter.setPen(Qt::black);
-        painter.drawText(QPointF(rect.center().x() - fm.horizontalAdvance(t) / 2,
-                                 rect.top() + pad + fm.ascent()),
-                         t);
+}
+
+void drawMarkers(QPainter& p, const SeriesLayout& s)
+{
+    p.setPen(s.markerPen);
+    p.setBrush(s.markerFill);
+    for (const QPointF& at : s.markerAt) drawMarker(p, s.markerStyle, at, s.markerSize);
+    p.setBrush(Qt::NoBrush);
+}
+
+// Lines clipped to the plot, markers whole. Lines along the axes (section outlines) lose
+// nothing without antialiasing.
+void drawSeries(QPainter& p, const ChartLayout& l)
+{
+    p.setClipRect(l.g.plot.adjusted(-1, -1, 1, 1));
+    for (const SeriesLayout& s : l.series) {
+        if (!s.bands.empty()) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(Qt::NoPen);
+            p.setBrush(s.linePen.color());
+            p.drawRects(s.bands.data(), static_cast<int>(s.bands.size()));
+            p.setBrush(Qt::NoBrush);
+        }
+        if (!s.runs.empty()) {
+            p.setRenderHint(QPainter::Antialiasing, !s.straight);
+            p.setPen(s.linePen);
+            for (const QPolygonF& run : s.runs) p.drawPolyline(run);
+        }
+        if (!s.markerAt.empty()) {
+            p.setClipping(false);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            drawMarkers(p, s);
+            p.setClipping(true);
+        }
     }
+    p.setClipping(false);
+}
+
+// Axis lines along the plot's left and bottom edges with their tick marks outside.
+void drawAxisLines(QPainter& p, const ChartLayout& l, double tick)
+{
+    const QRectF& plot = l.g.plot;
+    for (int id = 0; id < 2; ++id) {
+        const AxisLayout& a = l.axes[id];
+        if (!a.line) continue;
+        p.setPen(a.linePen);
+        if (id == chartAxis::X) {
+            p.drawLine(plot.bottomLeft(), plot.bottomRight());
+            for (double t : a.ticks) p.drawLine(QPointF(t, plot.bottom()), QPointF(t, plot.bottom() + tick));
+        } else {
+            p.drawLine(plot.topLeft(), plot.bottomLeft());
+            for (double t : a.ticks) p.drawLine(QPointF(plot.left() - tick, t), QPointF(plot.left(), t));
+        }
+    }
+}
+
+void drawLabels(QPainter& p, const ChartLayout& l)
+{
+    for (const AxisLayout& a : l.axes) {
+        p.setFont(a.labelFont);
+        p.setPen(a.labelColor);
+        for (const ChartLabel& label : a.labels) p.drawText(label.at, label.text);
+    }
+}
+
+void drawTitles(QPainter& p, const ChartLayout& l)
+{
+    for (int id = 0; id < 2; ++id) {
+        const AxisLayout& a = l.axes[id];
+        if (a.title.isEmpty()) continue;
+        p.setFont(a.titleFont);
+        p.setPen(a.titleColor);
+        if (id == chartAxis::X) {
+            p.drawText(a.titleAt, a.title);
+        } else {
+            p.save();
+            p.translate(a.titleAt);
+            p.rotate(-90);
+            p.drawText(QPointF(0, 0), a.title);
+            p.restore();
+        }
+    }
+    if (!l.title.isEmpty()) {
+        p.setFont(l.titleFont);
+        p.setPen(Qt::black);
+        p.drawText(l.titleAt, l.title);
+    }
+}
+
+} // namespace
+
+const ChartLayout& ChartWidget::layout(QPainter& painter, const QRectF& rect) const
+{
+    QPaintDevice* device = painter.device();
+    const double dpiX = device ? device->logicalDpiX() : 96;
+    const double dpiY = device ? device->logicalDpiY() : 96;
+    if (stale_ || !layout_ || layout_->rect != rect || layout_->dpiX != dpiX || layout_->dpiY != dpiY) {
+        layout_ = computeLayout(chart_, device, rect);
+        stale_ = false;
+        // From here on the next data change must be heard, whoever draws.
+        chart_.rearmData(const_cast<ChartWidget*>(this));
+    }
+    return *layout_;
+}
+
+ChartGeometry ChartWidget::geometry(QPainter& painter, const QRectF& rect) const
+{
+    return layout(painter, rect).g;
+}
+
+void ChartWidget::drawChart(QPainter& painter, const QRectF& rect) const
+{
+    const ChartLayout& l = layout(painter, rect);
+    const Units u{dpiOf(painter)};
+    painter.save();
+    painter.fillRect(rect, l.backdrop);
+    painter.fillRect(l.g.plot, Qt::white);
+    // Grid lines first, so series and axes lie over them.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawGrid(painter, l);
+    drawSeries(painter, l);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    drawAxisLines(painter, l, u.twips(60));
+    drawLabels(painter, l);
+    drawTitles(painter, l);
     painter.restore();
 }
 
@@ -531,6 +713,7 @@ void ChartWidget::copyToClipboard() const
 void ChartWidget::paintEvent(QPaintEvent*)
 {
     ++paintCount_;
+    unpainted_ = false;
     sincePaint_.restart();
     QPainter p(this);
     drawChart(p, QRectF(rect()));

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -40,6 +41,8 @@ struct ChartGeometry {
     }
 };
 
+struct ChartLayout; // what one paint draws, worked out by the geometry pass
+
 class ChartWidget : public QWidget, private ChartObserver {
     Q_OBJECT
 public:
@@ -50,7 +53,8 @@ public:
     const Chart& chart() const { return chart_; }
 
     // Draws the whole chart into `rect` on any paint device (widget, image, printer page). Pens,
-    // markers and fonts keep their physical size on that device.
+    // markers and fonts keep their physical size on that device. The layout is worked out once
+    // per change of the chart, rectangle or device resolution; a repaint only draws it.
     void drawChart(QPainter& painter, const QRectF& rect) const;
     // The layout drawChart uses for `rect` on `painter`'s device.
     ChartGeometry geometry(QPainter& painter, const QRectF& rect) const;
@@ -76,9 +80,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void dataChanged(int, int, int, int) override { scheduleRepaint(); }
-    void sizeChanged(int, int) override { scheduleRepaint(); }
-    void styleChanged() override { scheduleRepaint(); }
+    void dataChanged(int, int, int, int) override { changed(); }
+    void sizeChanged(int, int) override { changed(); }
+    void styleChanged() override { changed(); }
+    void changed()
+    {
+        stale_ = true;
+        unpainted_ = true;
+        scheduleRepaint();
+    }
+    const ChartLayout& layout(QPainter& painter, const QRectF& rect) const;
     // Every point written notifies: the first since the last repaint starts the timer, the
     // rest only find it started.
     void scheduleRepaint()
@@ -92,6 +103,9 @@ private:
     QElapsedTimer sincePaint_;
     int paintCount_ = 0;
     bool scheduled_ = false;
+    mutable bool stale_ = true; // the layout no longer matches the chart
+    bool unpainted_ = true;     // changes the widget has not painted yet
+    mutable std::unique_ptr<ChartLayout> layout_;
 };
 
 } // namespace tavo

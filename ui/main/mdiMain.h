@@ -27,6 +27,11 @@ namespace tavo {
 class FlexGrid;
 class Chart;
 } // namespace tavo
+struct Beam;
+struct Solid;
+struct Bar;
+struct Tendon;
+struct AxialForce;
 
 // The toolbar's buttons by key, in their order from left to right; "Step" holds Combo1.
 inline constexpr std::array<const char*, 19> kToolbarKeys = {
@@ -121,6 +126,12 @@ public:
     // findings, then the beam's spans, the tendons' Prestressing, the watch strains and the
     // stress-strain files of the "File" laws.
     static std::string fncCheckJobObjects();
+    // The same checks on one record, whether used or not (1-based row for the message).
+    static std::string fncCheckJobObject(const Beam& beam, int row);
+    static std::string fncCheckJobObject(const Solid& solid, int row);
+    static std::string fncCheckJobObject(const Bar& bar, int row);
+    static std::string fncCheckJobObject(const Tendon& tendon, int row);
+    static std::string fncCheckJobObject(const AxialForce& force, int row);
     // The curvature-step box's events.
     void Combo1_GotFocus();
     void Combo1_KeyPress(int16_t& KeyAscii);

@@ -75,6 +75,24 @@ bool collectUsed()
 // A text from the project or a path in a message: control bytes shown, not hidden.
 std::string quoted(const std::string& text) { return "\"" + tavo::visibleText(text) + "\""; }
 
+// A watch strain that is text but no number.
+template <class R>
+std::string watchProblem(const R& r, const char* kind, int row)
+{
+    if (!r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
+        return std::string(kind) + " " + std::to_string(row) + ", WatchStrain: " + quoted(r.WatchStrain) +
+               " is not a number.";
+    return {};
+}
+
+std::string prestressingProblem(const Tendon& t, int row)
+{
+    if (t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
+        return "Tendon " + std::to_string(row) + ", Prestressing: " + quoted(t.Prestressing) +
+               " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
+    return {};
+}
+
 // The first used record of a kind (1-based model row) whose watch strain is text but no number.
 template <class R>
 std::string watchProblem(const char* kind)
@@ -83,9 +101,10 @@ std::string watchProblem(const char* kind)
     const int count = std::min<int>(modelCount<R>(), static_cast<int>(model.size()));
     for (int i = 0; i < count; ++i) {
         const R& r = model[static_cast<size_t>(i)];
-        if (r.Use == 1 && !r.WatchStrain.empty() && !tavo::parseNumber(r.WatchStrain))
-            return std::string(kind) + " " + std::to_string(i + 1) + ", WatchStrain: " +
-                   quoted(r.WatchStrain) + " is not a number.";
+        if (r.Use != 1)
+            continue;
+        if (std::string p = watchProblem(r, kind, i + 1); !p.empty())
+            return p;
     }
     return {};
 }
@@ -141,7 +160,7 @@ std::string mdiMain::fncCheckJobObjects()
         const Beam& b = gBeams[static_cast<size_t>(i)];
         if (b.Use != 1)
             continue;
-        problem = fncMainCheckBeam(b, i + 1);
+        problem = fncCheckJobObject(b, i + 1);
         if (!problem.empty())
             return problem;
         break;
@@ -149,9 +168,11 @@ std::string mdiMain::fncCheckJobObjects()
     const int tendons = std::min<int>(gTendonCount, static_cast<int>(gTendons.size()));
     for (int i = 0; i < tendons; ++i) {
         const Tendon& t = gTendons[static_cast<size_t>(i)];
-        if (t.Use == 1 && t.Prestressing != "Pre-tensioning" && t.Prestressing != "Post-tensioning")
-            return "Tendon " + std::to_string(i + 1) + ", Prestressing: " + quoted(t.Prestressing) +
-                   " is neither \"Pre-tensioning\" nor \"Post-tensioning\".";
+        if (t.Use != 1)
+            continue;
+        problem = prestressingProblem(t, i + 1);
+        if (!problem.empty())
+            return problem;
     }
     problem = watchProblem<Solid>("Solid");
     if (problem.empty())
@@ -162,6 +183,33 @@ std::string mdiMain::fncCheckJobObjects()
         problem = fncMainCheckFiles(gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
     return problem;
 }
+
+std::string mdiMain::fncCheckJobObject(const Beam& b, int row)
+{
+    return fncMainCheckBeam(b, row);
+}
+
+std::string mdiMain::fncCheckJobObject(const Solid& s, int row)
+{
+    std::string problem = fncMainCheckSolid(s, row);
+    return problem.empty() ? watchProblem(s, "Solid", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const Bar& b, int row)
+{
+    std::string problem = fncMainCheckBar(b, row);
+    return problem.empty() ? watchProblem(b, "Bar", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const Tendon& t, int row)
+{
+    std::string problem = fncMainCheckTendon(t, row);
+    if (problem.empty())
+        problem = prestressingProblem(t, row);
+    return problem.empty() ? watchProblem(t, "Tendon", row) : problem;
+}
+
+std::string mdiMain::fncCheckJobObject(const AxialForce&, int) { return {}; }
 
 // ---------------------------------------------------------------------------------------------
 // The solver text file

@@ -9,11 +9,11 @@
 #include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
+#include "ui/main/busy_pointer.h"
 #include "ui/main/command_line.h"
 #include "ui/main/guard.h"
 #include "ui/main/project_file.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -53,12 +53,6 @@ std::string dialogFolder()
 
 constexpr const char* kTitle = TAVO_APP_TITLE;
 constexpr const char* kFilter = "Input Files (*.inp)|*.inp|All Files (*.*)|*.*|";
-
-// The hourglass over the frame for the length of a read or write.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 
 void notice(const std::string& text)
 {
