@@ -453,7 +453,7 @@ TEST_F(SetDefaultTest, ABadCellOrNoWritesNothing)
     cells = cellsOf(object<Solid>([](Solid& s) { s.Type = "Steel"; }));
     EXPECT_EQ(fncDefaultsFromRow(1, cells, 3), "Solid 3, Type: \"Steel\" is not a stress-strain law.");
     cells = cellsOf(object<Beam>([](Beam& b) { b.ShearSpan = 0; }));
-    EXPECT_EQ(fncDefaultsFromRow(0, cells, 1), "Beam 1, ShearSpan: 0 is not above 0.");
+    EXPECT_EQ(fncDefaultsFromRow(0, cells, 1), "Beam 1, ShearSpan: 0 is not a finite number above 0.");
     EXPECT_EQ(settings(), before);
 
     // Through the command: No writes nothing; Yes writes the row.

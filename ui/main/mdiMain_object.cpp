@@ -42,9 +42,9 @@ void mdiMain::mnuObjectSetting_Click(int Index)
                 if (!g->close())
                     return; // its rows cannot be stored: it stays open, its bad cell shown
         } else {
-            // The Figure command closes every child window itself once it is built; until then
-            // the add closes them here, so every grid's rows are in the model first.
-            if (!closeAll())
+            // The Figure command closes every child window, so every grid's rows must be able
+            // to reach the model first; then it opens the section figure the add draws into.
+            if (!gridsStorable())
                 return;
             mnuObjectFigure_Click();
             if (Index == ObjectType::Solid) {
