@@ -11,5 +11,5 @@ bool versionIsSupported(const std::string& versionText)
 
 std::string helpFilePath(const std::string& programFolder)
 {
-    return programFolder + "/" + TAVO_APP_TITLE + ".hlp";
+    return programFolder + "/help/" + TAVO_APP_TITLE + ".html";
 }
