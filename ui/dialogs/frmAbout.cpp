@@ -13,6 +13,10 @@
 #include "ui/main/guard.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QLocale>
+#include <QSysInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDevice>
@@ -30,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 
+using tavo::fromQString;
 using tavo::toQString;
 
 namespace {
@@ -276,11 +281,16 @@ void frmAbout::fncShowSystemInfo()
     const QSize px = s ? s->size() : QSize();
     lblResolution[1]->setText(QStringLiteral("%1 x %2 dots").arg(px.width()).arg(px.height()));
     lblColors[1]->setText(toQString(about::colorsText(s ? s->depth() : 0)));
-    lblMouse[1]->setText(mousePresent() ? toQString(tavo::fncUtilGetSystemIniString("boot.description", "mouse.drv", ""))
-                                        : QStringLiteral("None"));
-    lblNetwork[1]->setText(toQString(tavo::fncUtilGetSystemIniString("boot.description", "network.drv", "")));
-    lblLanguage[1]->setText(toQString(tavo::fncUtilGetSystemIniString("boot.description", "language.dll", "")));
-    lblKeyboard[1]->setText(toQString(tavo::fncUtilGetSystemIniString("boot.description", "keyboard.typ", "")));
+    // system.ini names the drivers where the user keeps one; else the host's own answer.
+    auto driver = [](const char* key, const QString& host) {
+        return toQString(tavo::fncUtilGetSystemIniString("boot.description", key, fromQString(host)));
+    };
+    lblMouse[1]->setText(mousePresent() ? driver("mouse.drv", QStringLiteral("Present")) : QStringLiteral("None"));
+    lblNetwork[1]->setText(driver("network.drv", QSysInfo::machineHostName()));
+    lblLanguage[1]->setText(driver("language.dll", QLocale::languageToString(QLocale::system().language())));
+    const QLocale keys = QGuiApplication::inputMethod() ? QGuiApplication::inputMethod()->locale() : QLocale::system();
+    lblKeyboard[1]->setText(driver("keyboard.typ", QLocale::territoryToString(keys.territory()) + QStringLiteral(" (") +
+                                                       keys.name() + QStringLiteral(")")));
 }
 
 void frmAbout::tmrSysInfo_Timer()
