@@ -1,14 +1,24 @@
-// A whole job on the example RC beam: from the main window with every result window open and
-// painted (offscreen), against the same analysis headless into the models of a recording
-// front. BM_WindowsOverHeadless runs both in each iteration and reports
-//   ratio   window job time / headless run time (the target is at most 1.5)
+// Whole jobs as a user runs them, on the real Qt host (offscreen, sounds on as by default).
+//   BM_WindowsOverHeadless  one job on the example RC beam from the main window with every
+//                           result window open and painted, against the same analysis headless
+//                           into the models of a recording front; reports
+//     ratio                 window job time / headless run time (the target is at most 1.5)
+//   BM_BatchDefaultOverQuiet  two project files (both examples) through the main window's command
+//                           line in batch mode with the default options, against the same with
+//                           every result window and sound off; reports
+//     ratio                 default / quiet (the target is at most 1.5)
+// The host is the program's own QtHost; only its message box answers at once with the default
+// button (a modal box would wait for a click offscreen). Without a sound device the host says so
+// in one line on standard error and plays nothing more.
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "engine/modMain/section.h"
 #include "engine/modMain/solver.h"
 #include "engine/testing/recordingfront.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
-#include "platform/core/testhost.h"
+#include "platform/core/system.h"
+#include "platform/qt/qthost.h"
 #include "ui/main/mdiMain.h"
 #include "ui/main/project_file.h"
 
@@ -20,8 +30,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,52 +39,45 @@ namespace fs = std::filesystem;
 
 const fs::path kRepo = fs::path(__FILE__).parent_path().parent_path();
 
-// Answers every message with its default button and lets Qt run its events, as the real
-// host does, so the windows repaint while the job runs.
-class BenchHost : public tavo::TestHost {
+class BenchHost : public tavo::QtHost {
 public:
-    BenchHost()
+    int messageBox(const std::string&, int buttons, const std::string&) override
     {
-        allowUnexpectedMessages();
-        setFailureHandler([](const std::string&) {});
+        return tavo::defaultButtonAnswer(buttons);
     }
-    bool playSound(const std::string&) override { return true; }
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void waitForEvents() override { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 };
 
+// The examples in a scratch folder, which is also the settings folder.
 struct Setup {
     std::string dir;
-    std::string project;
+    std::string rc, pt;
     Setup()
     {
         dir = (fs::temp_directory_path() / "tavo-bench-job").string();
+        fs::remove_all(dir);
         fs::create_directories(dir);
         setenv("TAVO_WINDIR", dir.c_str(), 1);
-        tavo::profileCacheClear();
-        project = dir + "/rc-beam.inp";
-        fs::copy_file(kRepo / "examples" / "rc-beam.inp", project, fs::copy_options::overwrite_existing);
-        const std::string ini = fncMainSettingsFile();
-        // Every result window: the defaults plus the section table; no pause at a watch strain.
-        tavo::WritePrivateProfileStringA("Option", "TableSection", "1", ini.c_str());
-        tavo::WritePrivateProfileStringA("Option", "MessagesPauseWatch", "0", ini.c_str());
-        tavo::WritePrivateProfileStringA("Option", "WindowArrange", "0", ini.c_str());
-        // TAVO_BENCH_OFF="TableSolver,ChartStress": options switched off, to see what each costs.
-        if (const char* off = std::getenv("TAVO_BENCH_OFF")) {
-            const std::string list = off;
-            for (size_t p = 0; p <= list.size();) {
-                const size_t q = std::min(list.find(',', p), list.size());
-                const std::string key = list.substr(p, q - p);
-                if (!key.empty())
-                    tavo::WritePrivateProfileStringA("Option", key.c_str(), "0", ini.c_str());
-                p = q + 1;
-            }
-        }
+        for (const char* f : {"rc-beam.inp", "pt-beam.inp", "strand-swpr7bl-12.7.ss"})
+            fs::copy_file(kRepo / "examples" / f, fs::path(dir) / f, fs::copy_options::overwrite_existing);
+        rc = dir + "/rc-beam.inp";
+        pt = dir + "/pt-beam.inp";
     }
     ~Setup()
     {
         std::error_code ec;
         fs::remove_all(dir, ec);
+    }
+    // Starts the settings file afresh: the defaults, then `keys` = `value`.
+    void options(const std::vector<Option>& keys = {}, const char* value = "0") const
+    {
+        fs::remove(fs::path(dir) / fncMainSettingsFile());
+        for (const std::string& p : {rc, pt}) { // no overwrite question
+            fs::remove(p + ".txt");
+            fs::remove(p + ".log");
+        }
+        tavo::profileCacheClear();
+        for (Option k : keys)
+            fncOptionWrite(k, value);
     }
 };
 
@@ -89,24 +92,34 @@ double seconds(std::chrono::steady_clock::time_point from)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+// The last paint: views pass on their changes in one pass of the event loop, the window
+// paints them in the next.
+void lastPaint()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
 // One job from the frame; the frame is built and the project read outside the timing.
 double windowJob()
 {
+    // Every result window: the defaults plus the section table; no pause at a watch strain.
+    setup().options({Option::TableSection}, "1");
+    fncOptionWrite(Option::MessagesPauseWatch, "0");
+    fncOptionWrite(Option::WindowArrange, "0");
     BenchHost host;
     tavo::ScopedHost scope(host);
+    tavo::setCommandArgs(0, nullptr);
     mdiMain frame;
     frame.resize(1400, 1000);
     frame.MDIForm_Load();
     frame.show();
-    if (!frame.fncReadInputFile(setup().project))
+    if (!frame.fncReadInputFile(setup().rc))
         std::abort();
     QCoreApplication::processEvents();
     const auto t0 = std::chrono::steady_clock::now();
     frame.mnuFileJob_Click(0);
-    // The last paint: views pass on their changes in one pass of the event loop, the window
-    // paints them in the next.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    lastPaint();
     const double t = seconds(t0);
     frame.mnuWindowAll_Click(2);
     return t;
@@ -119,7 +132,7 @@ double headlessRun()
     tavo::ScopedHost scope(host);
     ProjectTables tables;
     std::string failure;
-    if (!readProjectTables(setup().project, tables, failure))
+    if (!readProjectTables(setup().rc, tables, failure))
         std::abort();
     installProjectTables(std::move(tables));
     RecordingFront front;
@@ -139,16 +152,49 @@ double headlessRun()
     return seconds(t0);
 }
 
-void BM_WindowJob(benchmark::State& state)
+// The two examples named on the command line, run by the frame's load step as the program
+// does at start-up; the settings file is set up before.
+double batchJobs()
 {
-    for (auto _ : state)
-        state.SetIterationTime(windowJob());
+    BenchHost host;
+    tavo::ScopedHost scope(host);
+    std::string prog = "tavo", a = setup().rc, b = setup().pt;
+    char* argv[] = {prog.data(), a.data(), b.data()};
+    tavo::setCommandArgs(3, argv);
+    mdiMain frame;
+    frame.resize(1400, 1000);
+    const auto t0 = std::chrono::steady_clock::now();
+    frame.MDIForm_Load();
+    lastPaint();
+    const double t = seconds(t0);
+    tavo::setCommandArgs(0, nullptr);
+    frame.mnuWindowAll_Click(2);
+    gBatch = false;
+    return t;
 }
 
-void BM_HeadlessRun(benchmark::State& state)
+const std::vector<Option> kWindowsAndSounds = {
+    Option::ChartMomentCurvature, Option::ChartLoadDisplacement, Option::ChartStress,
+    Option::ChartStrain,          Option::ChartMoment,           Option::ChartCurvature,
+    Option::ChartDisplacement,    Option::TableSolver,           Option::TableSection,
+    Option::TableSolid,           Option::TableBar,              Option::TableTendon,
+    Option::MessagesBeepStart,    Option::MessagesBeepEnd,       Option::MessagesBeepConvergence,
+};
+
+// TAVO_BENCH_OFF="TableSolver,ChartStress": options switched off in the default run, to see
+// what each costs.
+std::vector<Option> offFromEnvironment()
 {
-    for (auto _ : state)
-        state.SetIterationTime(headlessRun());
+    std::vector<Option> keys;
+    const char* env = std::getenv("TAVO_BENCH_OFF");
+    const std::string list = env ? env : "";
+    for (size_t p = 0; p < list.size();) {
+        const size_t q = std::min(list.find(',', p), list.size());
+        if (const OptionKey* k = fncOptionFind(list.substr(p, q - p)))
+            keys.push_back(k->id);
+        p = q + 1;
+    }
+    return keys;
 }
 
 void BM_WindowsOverHeadless(benchmark::State& state)
@@ -165,11 +211,26 @@ void BM_WindowsOverHeadless(benchmark::State& state)
     state.counters["headless_ms"] = 1000 * headless / static_cast<double>(state.iterations());
 }
 
+void BM_BatchDefaultOverQuiet(benchmark::State& state)
+{
+    double full = 0, quiet = 0;
+    for (auto _ : state) {
+        setup().options(offFromEnvironment());
+        const double f = batchJobs();
+        setup().options(kWindowsAndSounds);
+        const double q = batchJobs();
+        full += f;
+        quiet += q;
+        state.SetIterationTime(f);
+    }
+    state.counters["ratio"] = full / quiet;
+    state.counters["quiet_ms"] = 1000 * quiet / static_cast<double>(state.iterations());
+}
+
 } // namespace
 
-BENCHMARK(BM_WindowJob)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HeadlessRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowsOverHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchDefaultOverQuiet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {

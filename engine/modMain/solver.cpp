@@ -3,32 +3,17 @@
 #include "engine/front.h"
 #include "engine/modMain/message.h"
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "engine/modMain/writers.h"
 #include "engine/modSS/modSS.h"
 #include "platform/controls/chart.h"
 #include "platform/core/error51.h"
 #include "platform/core/numtext.h"
-#include "platform/core/profile.h"
-#include "services/modUtil/modUtil.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
-
-namespace {
-
-const char* const kOption = "Option";
-
-bool flag(const char* key, int16_t def, const std::string& file) {
-    return fncMainGetProfileInt16(kOption, key, def, file) == 1;
-}
-
-double readDouble(const char* key, double def, const std::string& file) {
-    return tavo::fncUtilGetProfileDouble(kOption, key, def, file);
-}
-
-} // namespace
 
 SolverLaws gSolverLaws;
 
@@ -36,36 +21,32 @@ double SolverOptions::tolP() const { return 1.0 / std::pow(10.0, ConvergencePrec
 double SolverOptions::tolD() const { return 1.0 / std::pow(10.0, ConvergenceDiffWidth); }
 
 SolverOptions fncMainReadSolverOptions() {
-    const std::string file = fncMainSettingsFile();
     SolverOptions o;
-    o.CurvatureSmallRangeTo = readDouble("CurvatureSmallRangeTo", 2e-5, file);
-    o.CurvatureSmallRangeStep = readDouble("CurvatureSmallRangeStep", 1e-7, file);
-    o.CurvatureLargeRangeTo = readDouble("CurvatureLargeRangeTo", 0.5, file);
-    o.CurvatureLargeRangeStep = readDouble("CurvatureLargeRangeStep", 1e-6, file);
-    o.ConvergenceMaxIteration = fncMainGetProfileInt16(kOption, "ConvergenceMaxIteration", 1000, file);
-    o.ConvergenceDiffWidth = fncMainGetProfileInt16(kOption, "ConvergenceDiffWidth", 6, file);
-    o.ConvergencePrecision = fncMainGetProfileInt16(kOption, "ConvergencePrecision", 3, file);
-    o.ChartMomentCurvature = flag("ChartMomentCurvature", 1, file);
-    o.ChartLoadDisplacement = flag("ChartLoadDisplacement", 1, file);
-    o.ChartStress = flag("ChartStress", 1, file);
-    o.ChartStrain = flag("ChartStrain", 1, file);
-    o.ChartMoment = flag("ChartMoment", 1, file);
-    o.ChartCurvature = flag("ChartCurvature", 1, file);
-    o.ChartDisplacement = flag("ChartDisplacement", 1, file);
-    o.FileSolver = flag("FileSolver", 0, file);
-    o.TableSolver = flag("TableSolver", 1, file);
-    o.TableSolid = flag("TableSolid", 1, file);
-    o.TableBar = flag("TableBar", 1, file);
-    o.TableTendon = flag("Tabletendon", 1, file);
-    o.MessagesBeepConvergence = flag("MessagesBeepConvergence", 1, file);
-    o.MessagesPausePreLoading = flag("MessagesPausePreLoading", 0, file);
-    o.MessagesPauseWatch = flag("MessagesPauseWatch", 1, file);
-    o.MessagesBeepConvergenceSound =
-        tavo::fncUtilGetProfileString(kOption, "MessagesBeepConvergenceSound", gMediaPath + "start.wav", file);
-    o.MessagesPausePreLoadingSound =
-        tavo::fncUtilGetProfileString(kOption, "MessagesPausePreLoadingSound", gMediaPath + "ding.wav", file);
-    o.MessagesPauseWatchSound =
-        tavo::fncUtilGetProfileString(kOption, "MessagesPauseWatchSound", gMediaPath + "ding.wav", file);
+    o.CurvatureSmallRangeTo = fncOptionDouble(Option::CurvatureSmallRangeTo);
+    o.CurvatureSmallRangeStep = fncOptionDouble(Option::CurvatureSmallRangeStep);
+    o.CurvatureLargeRangeTo = fncOptionDouble(Option::CurvatureLargeRangeTo);
+    o.CurvatureLargeRangeStep = fncOptionDouble(Option::CurvatureLargeRangeStep);
+    o.ConvergenceMaxIteration = fncOptionInt16(Option::ConvergenceMaxIteration);
+    o.ConvergenceDiffWidth = fncOptionInt16(Option::ConvergenceDiffWidth);
+    o.ConvergencePrecision = fncOptionInt16(Option::ConvergencePrecision);
+    o.ChartMomentCurvature = fncOptionRunFlag(Option::ChartMomentCurvature);
+    o.ChartLoadDisplacement = fncOptionRunFlag(Option::ChartLoadDisplacement);
+    o.ChartStress = fncOptionRunFlag(Option::ChartStress);
+    o.ChartStrain = fncOptionRunFlag(Option::ChartStrain);
+    o.ChartMoment = fncOptionRunFlag(Option::ChartMoment);
+    o.ChartCurvature = fncOptionRunFlag(Option::ChartCurvature);
+    o.ChartDisplacement = fncOptionRunFlag(Option::ChartDisplacement);
+    o.FileSolver = fncOptionRunFlag(Option::FileSolver);
+    o.TableSolver = fncOptionRunFlag(Option::TableSolver);
+    o.TableSolid = fncOptionRunFlag(Option::TableSolid);
+    o.TableBar = fncOptionRunFlag(Option::TableBar);
+    o.TableTendon = fncOptionRunFlag(Option::TableTendon);
+    o.MessagesBeepConvergence = fncOptionRunFlag(Option::MessagesBeepConvergence);
+    o.MessagesPausePreLoading = fncOptionRunFlag(Option::MessagesPausePreLoading);
+    o.MessagesPauseWatch = fncOptionRunFlag(Option::MessagesPauseWatch);
+    o.MessagesBeepConvergenceSound = fncOptionText(Option::MessagesBeepConvergenceSound);
+    o.MessagesPausePreLoadingSound = fncOptionText(Option::MessagesPausePreLoadingSound);
+    o.MessagesPauseWatchSound = fncOptionText(Option::MessagesPauseWatchSound);
     return o;
 }
 

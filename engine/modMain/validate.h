@@ -13,3 +13,9 @@ std::string fncMainCheckTendon(const Tendon& tendon, int row);
 // The records of the model whose Use is 1 (those that become the used copies), solids, bars,
 // then tendons, and then the used solids' total area. The first problem found, or "".
 std::string fncMainCheckModel();
+
+// The used solids, bars and tendons (Use = 1, model order) whose law is "File": the first whose
+// file cannot be read or holds fewer than two pairs, as a message naming the kind, the row, the
+// file and the reason, or "". Relative names are looked for as fncSSResolveFile does, with the
+// folder of the project file.
+std::string fncMainCheckFiles(const std::string& projectFolder);

@@ -53,23 +53,42 @@ struct SSFileCache {
     std::vector<double> Stress;
     int16_t Count = 0;
     int16_t Index = 0;           // where the next search starts
-    // What was on disk when the points were read: a change makes the next call read again.
-    // The disk is looked at again at most every kRecheckNs, so a run's many calls stay cheap.
+    // What was on disk when the points were read: after fncSSFileRefresh a change makes the
+    // next call read again; during a run the points stay as read.
     std::string OpenedPath;
     bool Existed = false;
     long long Size = 0;
     long long ModifiedNs = 0;
-    long long CheckedNs = 0; // steady clock of the last look
-    static constexpr long long kRecheckNs = 20'000'000;
+    bool Recheck = false; // compare with the disk at the next call
 };
 
 extern SSFileCache gSSBarFile;
 extern SSFileCache gSSTendonFile;
 extern SSFileCache gSSSolidFile;
 
+// The start of a job or a chart: each reader compares its file with the disk at its next call
+// and reads it again when it changed. Nothing else makes a reader look at the disk again.
+void fncSSFileRefresh();
+
+// Where a file name leads: the name as stored (also with "/" for "\\"); a relative name not
+// found from the current folder is looked for in the program's folder, then in projectFolder
+// ("" for none). The name as stored when none has it.
+std::string fncSSResolveFile(const std::string& fileName, const std::string& projectFolder);
+
+// Whether a file law can use a file: it is found, it reads without error and holds at least two
+// pairs. The reason is "" when ok, else a text such as "File not found" or "1 pair of stress and
+// strain; at least 2 are needed". Reads the file afresh and touches no reader's points.
+struct SSFileCheck {
+    bool ok = false;
+    std::string path; // where it was looked for last (the resolved path)
+    int pairs = 0;
+    std::string reason;
+};
+SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder);
+
 // Linear interpolation in the file's points; 0 outside them and for fewer than two points.
-// A file that cannot be read shows one message (caption: title & " fncSSBarFile" ...) and
-// gives what the points read before the error give.
+// A file that cannot be read shows one message naming it (caption: title & " fncSSBarFile" ...;
+// in batch mode a line of the log) and gives what the points read before the error give.
 double fncSSBarFile(const double& strain, const std::string& fileName);
 double fncSSTendonFile(const double& strain, const std::string& fileName);
 double fncSSSolidFile(const double& strain, const std::string& fileName);

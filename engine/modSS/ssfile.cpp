@@ -1,14 +1,18 @@
 // User stress-strain files. Each reader keeps the points of one file and reads it again when
-// it is asked about another name, or when the file's size or modification time changed.
+// it is asked about another name, or, from the start of a job or a chart on, when the file's
+// size or modification time changed.
 #include "engine/modSS/modSS.h"
 
+#include "engine/modMain/message.h"
+#include "engine/modMain/model.h"
 #include "platform/core/host.h"
+#include "platform/core/path.h"
+#include "platform/core/system.h"
 #include "platform/core/numtext.h"
 #include "tavo_version.h"
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -17,12 +21,6 @@ SSFileCache gSSTendonFile;
 SSFileCache gSSSolidFile;
 
 namespace {
-
-long long steadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct DiskState {
     bool exists = false;
@@ -38,14 +36,36 @@ DiskState diskState(const std::string& path) {
             static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// The path as stored; a path written on Windows is also tried with "/" for "\".
-std::string resolvePath(const std::string& name) {
+// The path as stored; a path written on Windows is also tried with "/" for "\\".
+std::string storedPath(const std::string& name) {
     if (diskState(name).exists || name.find('\\') == std::string::npos) return name;
     std::string alt = name;
     for (char& c : alt)
         if (c == '\\') c = '/';
     return diskState(alt).exists ? alt : name;
 }
+
+} // namespace
+
+std::string fncSSResolveFile(const std::string& name, const std::string& projectFolder) {
+    const std::string stored = storedPath(name);
+    if (stored.empty() || stored.front() == '/' || diskState(stored).exists) return stored;
+    // A relative name: the folder the program runs in (above), the program's folder, then the
+    // folder of the project that names it, so a project and its curves move together.
+    std::string relative = stored;
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    for (const std::string& folder : {tavo::programDirectory(), projectFolder}) {
+        if (folder.empty()) continue;
+        const std::string candidate = folder + "/" + relative;
+        if (diskState(candidate).exists) return candidate;
+    }
+    return stored;
+}
+
+namespace {
+
+std::string projectFolder() { return gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile); }
 
 // Free-format numbers: blanks and line ends are skipped before a number, which ends at a blank,
 // a comma or a line end; one comma after it (blanks around it allowed) is its separator.
@@ -129,25 +149,31 @@ void load(SSFileCache& c, const std::string& name, const char* reader) {
     c.Index = 0;
     c.Strain.clear();
     c.Stress.clear();
-    c.OpenedPath = resolvePath(name);
+    c.OpenedPath = fncSSResolveFile(name, projectFolder());
     const DiskState d = diskState(c.OpenedPath);
     c.Existed = d.exists;
     c.Size = d.size;
     c.ModifiedNs = d.modifiedNs;
-    c.CheckedNs = steadyNs();
+    c.Recheck = false;
     std::string error;
-    if (!readPoints(c, c.OpenedPath, error))
-        tavo::host().messageBox(error, tavo::mb::Information,
-                                std::string(TAVO_APP_TITLE) + " " + reader);
+    if (readPoints(c, c.OpenedPath, error)) return;
+    const std::string text = "\"" + name + "\": " + error;
+    // A batch run has nobody to answer a box: the log gets it and the next file runs.
+    if (gBatch)
+        fncMainMessage(text);
+    else
+        tavo::host().messageBox(text, tavo::mb::Information, std::string(TAVO_APP_TITLE) + " " + reader);
 }
 
+// The disk is looked at again only when a job or a chart starts (fncSSFileRefresh), so one run
+// uses one version of each file.
 bool stale(SSFileCache& c, const std::string& name) {
     if (name != c.FileName) return true;
-    const long long now = steadyNs();
-    if (now - c.CheckedNs < SSFileCache::kRecheckNs) return false;
-    c.CheckedNs = now;
+    if (!c.Recheck) return false;
+    c.Recheck = false;
     const DiskState d = diskState(c.OpenedPath);
-    return d.exists != c.Existed || d.size != c.Size || d.modifiedNs != c.ModifiedNs;
+    return d.exists != c.Existed || d.size != c.Size || d.modifiedNs != c.ModifiedNs ||
+           fncSSResolveFile(name, projectFolder()) != c.OpenedPath;
 }
 
 double interpolate(const SSFileCache& c, int j, double x) {
@@ -194,4 +220,28 @@ double fncSSTendonFile(const double& strain, const std::string& fileName) {
 
 double fncSSSolidFile(const double& strain, const std::string& fileName) {
     return lookup(gSSSolidFile, fileName, strain, "fncSSSolidFile");
+}
+
+void fncSSFileRefresh() {
+    for (SSFileCache* c : {&gSSBarFile, &gSSTendonFile, &gSSSolidFile}) c->Recheck = true;
+}
+
+SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder) {
+    SSFileCheck check;
+    check.path = fncSSResolveFile(fileName, projectFolder);
+    SSFileCache points;
+    std::string error;
+    if (fileName.empty()) {
+        check.reason = "no file named";
+    } else if (!readPoints(points, check.path, error)) {
+        check.reason = error;
+        if (error == "File not found" && check.path.front() != '/')
+            check.reason += " (looked for from the current folder, the program's folder and the project's folder)";
+    } else if (points.Count < 2) {
+        check.reason = std::to_string(points.Count) + (points.Count == 1 ? " pair" : " pairs") +
+                       " of stress and strain; at least 2 are needed";
+    }
+    check.pairs = points.Count;
+    check.ok = check.reason.empty();
+    return check;
 }

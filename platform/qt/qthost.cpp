@@ -1,5 +1,6 @@
 #include "platform/qt/qthost.h"
 
+#include "platform/core/soundgate.h"
 #include "platform/qt/printers.h"
 #include "platform/qt/qtext.h"
 #include "tavo_version.h"
@@ -22,6 +23,9 @@
 #include <QUrl>
 
 #include <canberra.h>
+#include <dlfcn.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,25 +35,129 @@ namespace tavo {
 // ---------------------------------------------------------------------------------------------
 // Sounds
 
+namespace {
+
+// ALSA's error handler type; the library prints to standard error unless given another.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library's ALSA driver reports a missing card with a screenful of lines; the
+// program says it once in its own words instead. ALSA is loaded here (it is a dependency of
+// the sound library), so the handler is in place before the driver first uses it.
+void silenceAlsa()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsaError);
+}
+
+long long steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+SoundAnswer soundAnswer(int caResult)
+{
+    switch (caResult) {
+    case CA_SUCCESS:
+        return SoundAnswer::Played;
+    case CA_ERROR_DISABLED: // the desktop's event sounds are switched off
+        return SoundAnswer::Disabled;
+    // The file was found readable before the request, so "not found" is the device.
+    case CA_ERROR_NOTFOUND:
+    case CA_ERROR_NODRIVER:
+    case CA_ERROR_NOTAVAILABLE:
+    case CA_ERROR_DISCONNECTED:
+    case CA_ERROR_SYSTEM:
+        return SoundAnswer::NoDevice;
+    default:
+        return SoundAnswer::NotPlayed;
+    }
+}
+
 struct QtHost::Sound {
+    SoundGate gate;
     ca_context* ctx = nullptr;
-    bool failed = false;
+    uint32_t nextId = 0;
     ~Sound()
     {
         if (ctx)
-            ca_context_destroy(ctx);
+            ca_context_destroy(ctx); // ends the plays; their callbacks run before it returns
+    }
+    static void finished(ca_context*, uint32_t id, int, void* self)
+    {
+        static_cast<Sound*>(self)->gate.finished(id);
+    }
+    void switchOff(bool say)
+    {
+        if (gate.switchOff() && say)
+            std::fprintf(stderr, "%s: no sound device or sound server; sounds are off.\n", TAVO_APP_TITLE);
+    }
+    // Applies the sound system's answer; false when the sound did not start.
+    bool answer(int caResult)
+    {
+        const SoundAnswer a = soundAnswer(caResult);
+        if (a == SoundAnswer::NoDevice || a == SoundAnswer::Disabled)
+            switchOff(a == SoundAnswer::NoDevice);
+        return a == SoundAnswer::Played;
     }
     ca_context* context()
     {
-        if (!ctx && !failed) {
-            if (ca_context_create(&ctx) != CA_SUCCESS) {
-                ctx = nullptr;
-                failed = true; // no sound system: every sound is silently skipped
-            } else {
-                ca_context_change_props(ctx, CA_PROP_APPLICATION_NAME, TAVO_APP_TITLE, nullptr);
-            }
+        if (ctx || gate.off())
+            return ctx;
+        silenceAlsa();
+        if (ca_context_create(&ctx) != CA_SUCCESS) {
+            ctx = nullptr;
+            switchOff(true);
+            return nullptr;
+        }
+        ca_context_change_props(ctx, CA_PROP_APPLICATION_NAME, TAVO_APP_TITLE, nullptr);
+        const int opened = ca_context_open(ctx);
+        if (opened != CA_SUCCESS) {
+            ca_context_destroy(ctx);
+            ctx = nullptr;
+            switchOff(soundAnswer(opened) != SoundAnswer::Disabled);
         }
         return ctx;
+    }
+    bool play(const std::string& path)
+    {
+        // The gate first: a run asks at every step, and most requests end here.
+        const long long now = steadyNs();
+        if (!gate.admit(path, now))
+            return false;
+        // Marked as playing before the request: the end may be reported on another thread
+        // before ca_context_play_full returns. A missing file counts as a start, too.
+        const uint32_t id = ++nextId == 0 ? ++nextId : nextId;
+        gate.started(path, now, id);
+        const bool played = start(path, id);
+        if (!played)
+            gate.finished(id);
+        return played;
+    }
+    bool start(const std::string& path, uint32_t id)
+    {
+        const QFileInfo file(toQString(path));
+        if (!file.isFile() || !file.isReadable())
+            return false;
+        ca_context* c = context();
+        if (!c)
+            return false;
+        ca_proplist* props = nullptr;
+        if (ca_proplist_create(&props) != CA_SUCCESS)
+            return false;
+        ca_proplist_sets(props, CA_PROP_MEDIA_FILENAME, path.c_str());
+        const int result = ca_context_play_full(c, id, props, &Sound::finished, this);
+        ca_proplist_destroy(props);
+        return answer(result);
     }
 };
 
@@ -333,13 +441,8 @@ void QtHost::setClipboardImage(const QImage& image) { QGuiApplication::clipboard
 
 bool QtHost::playSound(const std::string& wavePath)
 {
-    if (wavePath.empty() || !QFileInfo(toQString(wavePath)).isFile())
-        return false;
-    ca_context* ctx = sound_->context();
-    if (!ctx)
-        return false;
-    // ca_context_play returns at once; the sound plays in the sound server.
-    return ca_context_play(ctx, 0, CA_PROP_MEDIA_FILENAME, wavePath.c_str(), nullptr) == CA_SUCCESS;
+    // The request returns at once; the sound plays in the sound server.
+    return !wavePath.empty() && sound_->play(wavePath);
 }
 
 void QtHost::beep() { QApplication::beep(); }

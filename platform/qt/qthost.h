@@ -60,6 +60,11 @@ private:
     QWidget* parent_ = nullptr;
 };
 
+// What an answer of the sound library means for the program: the sound started, it did not
+// (this once), no device or server is there, or the desktop's event sounds are off.
+enum class SoundAnswer { Played, NotPlayed, NoDevice, Disabled };
+SoundAnswer soundAnswer(int caResult);
+
 // "Input File (*.inp)|*.inp|All Files (*.*)|*.*" -> "Input File (*.inp);;All Files (*)".
 // Patterns separated by ";" become Qt's blank-separated list and "*.*" becomes "*", so the
 // "all files" entry also shows files without an extension.

@@ -1,4 +1,5 @@
 // User stress-strain files: interpolation, the search position, the caches and the error path.
+#include "engine/modMain/model.h"
 #include "engine/modMain/records.h"
 #include "engine/modSS/modSS.h"
 #include "tests/support/scripted_host.h"
@@ -8,7 +9,7 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,6 @@ protected:
     std::string write(const std::string& name, const std::string& text) {
         winDir.write(name, text);
         return winDir.file(name);
-    }
-    static void waitForRecheck() {
-        std::this_thread::sleep_for(std::chrono::nanoseconds(SSFileCache::kRecheckNs) +
-                                    std::chrono::milliseconds(5));
     }
     tavo::test::ScriptedHost host;
 };
@@ -116,23 +113,87 @@ TEST_F(SSFile, AShorterFileStartsItsSearchAtItsFirstPoint) {
     EXPECT_EQ(gSSBarFile.Index, 0);
 }
 
-TEST_F(SSFile, AnEditedFileIsReadAgain) {
+// One run, one version: a changed file is read again only once a job or a chart starts.
+TEST_F(SSFile, AnEditedFileIsReadAgainAtTheNextStartOnly) {
     const std::string f = write("edit.ss", "0,0\n100,0.001\n");
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 50);
     write("edit.ss", "0,0\n1000,0.001\n");
-    waitForRecheck();
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 50);
+    fncSSFileRefresh();
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 500);
     // Same size, another time.
     write("edit.ss", "0,0\n2000,0.001\n");
-    waitForRecheck();
+    std::filesystem::last_write_time(f, std::filesystem::last_write_time(f) + std::chrono::seconds(2));
+    fncSSFileRefresh();
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, f), 1000);
-    // A file that appears after a failed read is read as well.
+    // A start without a change reads nothing again: the search position stays.
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.00075, f), 1500);
+    fncSSFileRefresh();
+    EXPECT_EQ(gSSBarFile.Count, 2);
+    // A file that appears after a failed read is read at the next start.
     const std::string late = winDir.file("late.ss");
     host.expectMessage("File not found");
     EXPECT_EQ(fncSSBarFile(0.0005, late), 0);
     write("late.ss", "0,0\n10,0.001\n");
-    waitForRecheck();
+    EXPECT_EQ(fncSSBarFile(0.0005, late), 0);
+    fncSSFileRefresh();
     EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, late), 5);
+}
+
+TEST_F(SSFile, TheLawsMessageNamesTheFileAndABatchRunLogsIt) {
+    const std::string f = winDir.file("gone.ss");
+    host.expectMessage("\"" + f + "\": File not found", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    EXPECT_EQ(fncSSTendonFile(0.001, f), 0);
+    gSSTendonFile = SSFileCache{};
+    gBatch = true;
+    gProjectFile = winDir.file("job.inp");
+    EXPECT_EQ(fncSSTendonFile(0.001, f), 0); // no box: the scripted host fails on one
+    gBatch = false;
+    const std::string log = winDir.read("job.inp.log");
+    gProjectFile.clear();
+    EXPECT_NE(log.find("\"" + f + "\": File not found"), std::string::npos) << log;
+}
+
+TEST_F(SSFile, ARelativeNameIsLookedForBesideTheProject) {
+    write("beside.ss", "0,0\n100,0.001\n");
+    EXPECT_EQ(fncSSResolveFile("beside.ss", winDir.path()), winDir.file("beside.ss"));
+    EXPECT_EQ(fncSSResolveFile("beside.ss", ""), "beside.ss");
+    EXPECT_EQ(fncSSResolveFile("nowhere.ss", winDir.path()), "nowhere.ss");
+    gProjectFile = winDir.file("job.inp");
+    EXPECT_DOUBLE_EQ(fncSSBarFile(0.0005, "beside.ss"), 50);
+    gProjectFile.clear();
+}
+
+// The check a job makes before it starts, shared with the object editor and the curve chart.
+TEST_F(SSFile, TheCheckRefusesFilesWithoutTwoReadablePairs) {
+    struct Case {
+        const char* name;
+        const char* text; // nullptr: no such file
+        bool ok;
+        int pairs;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"good.ss", "0,0\n100,0.001\n", true, 2, ""},
+        {"missing.ss", nullptr, false, 0, "File not found"},
+        {"empty.ss", "", false, 0, "0 pairs of stress and strain; at least 2 are needed"},
+        {"one.ss", "100,0.001\n", false, 1, "1 pair of stress and strain; at least 2 are needed"},
+        {"word.ss", "0,0\nabc,1\n", false, 1, "Type mismatch"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.text) write(c.name, c.text);
+        const SSFileCheck check = fncSSCheckFile(c.name, winDir.path());
+        EXPECT_EQ(check.ok, c.ok);
+        EXPECT_EQ(check.pairs, c.pairs);
+        EXPECT_EQ(check.reason.rfind(c.reason, 0), 0u) << check.reason;
+        EXPECT_EQ(check.ok, check.reason.empty());
+    }
+    EXPECT_EQ(fncSSCheckFile("", winDir.path()).reason, "no file named");
+    // A folder is no file; the readers' points are left alone.
+    EXPECT_FALSE(fncSSCheckFile(winDir.path(), "").ok);
+    EXPECT_EQ(gSSBarFile.FileName, "");
+    EXPECT_TRUE(host.asked().empty());
 }
 
 TEST_F(SSFile, TwoPointsAtOneStrainGiveTheFirstStress) {

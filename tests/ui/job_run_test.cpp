@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -72,6 +73,48 @@ TEST_F(WholeJob, ExampleBeamRunsWithItsWindowsUpdating)
     EXPECT_EQ(frame->stepBoxText(), "Large"); // the run switched to large steps
     EXPECT_EQ(frame->panelText("Status"), "Waiting");
     EXPECT_TRUE(frame->mnuFileJob[0]->isEnabled());
+}
+
+// The run's switch to large steps belongs to that run: two identical jobs give one result,
+// while a text the user typed or chose since stays.
+TEST_F(WholeJob, TheRunsSwitchToLargeStepsIsUndoneWhenTheNextJobStarts)
+{
+    option("CurvatureLargeRangeTo", "5E-05");
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(exampleBeam()));
+    host.expectMessage("Loading end.");
+    frame->mnuFileJob_Click(0);
+    const int rows = solverRows();
+    ASSERT_EQ(frame->stepBoxText(), "Large");
+    host.expectMessage("Loading end.");
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(solverRows(), rows);
+    EXPECT_EQ(frame->stepBoxText(), "Large");
+
+    std::string seen;
+    frame->setJobProcedure([&] { seen = frame->stepBoxText(); });
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(seen, "Small");
+    // The user's own texts, after a run's switch.
+    struct Case {
+        const char* what;
+        std::function<void(QComboBox*)> edit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"chosen", [](QComboBox* box) {
+             box->setCurrentIndex(1);
+             emit box->activated(1); // as a pick from the list does
+         }, "Large"},
+        {"typed", [](QComboBox* box) { box->setEditText("2.5E-06"); }, "2.5E-06"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->setStepBoxText("Large"); // as a run switches it
+        c.edit(frame->Combo1());
+        frame->mnuFileJob_Click(0);
+        EXPECT_EQ(seen, c.text);
+    }
 }
 
 TEST_F(WholeJob, PauseHoldsTheRunAndEndStopsIt)

@@ -116,7 +116,16 @@ TEST_F(JobTest, RefusedModelsOpenAndWriteNothing)
          "\"Post-tensioning\"."},
         {elasticProject({}, {{"WatchStrain", "0.002x"}}),
          "Solid 2, WatchStrain: \"0.002x\" is not a number."},
+        // A "File" law whose file cannot serve would run on stress 0.
+        {elasticProject({}, {}, replacedIn(tendon, "Type=Elastic", "Type=File\r\nFile=gone.ss") +
+                                    "Post-tensioning\r\n"),
+         "Tendon 1, File: \"gone.ss\" can't be used: File not found (looked for from the current "
+         "folder, the program's folder and the project's folder)."},
+        {elasticProject({{"Type", "File"}, {"File", "one.ss"}}),
+         "Solid 1, File: \"one.ss\" (" + winDir.file("one.ss") +
+             ") can't be used: 1 pair of stress and strain; at least 2 are needed."},
     };
+    winDir.write("one.ss", "20, 0.001\r\n");
     option("FileSolver", "1");
     load();
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The example projects open as complete projects: one beam whose fibres fill its half span,
 // 10 mm concrete fibres over the whole depth, and every file a "File" law names exists.
+#include "engine/modSS/modSS.h"
 #include "tests/ui/main_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,8 +58,9 @@ TEST_F(Examples, OpenAsCompleteProjects)
         for (int i = 0; i < gTendonCount; ++i) {
             const Tendon& t = gTendons[static_cast<size_t>(i)];
             EXPECT_LT(t.Depth, e.depth);
+            // Named beside the project, so it is found whichever folder the program runs in.
             if (t.Type == "File")
-                EXPECT_TRUE(fs::is_regular_file(kRepo / t.File)) << t.File;
+                EXPECT_TRUE(fncSSCheckFile(t.File, (kRepo / "examples").string()).ok) << t.File;
         }
     }
 }

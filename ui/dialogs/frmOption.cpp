@@ -350,7 +350,7 @@ void frmOption::Form_Load()
     tavo::fncControlScaleForm(*this);
     tavo::fncControlCenterForm(*this);
 
-    int tab = optionInt(option::SelectedTab);
+    int tab = dialogOptionInt(Option::SelectedTab);
     if (tab < 1 || tab > 6)
         tab = 1;
     if (TabStrip1->currentIndex() == tab - 1)
@@ -363,7 +363,7 @@ void frmOption::Form_Load()
     loading_ = false;
     readAxis(true);
     loadFields(33, 42);
-    int arrange = optionInt(option::WindowArrange);
+    int arrange = dialogOptionInt(Option::WindowArrange);
     if (arrange < 0 || arrange > 3)
         arrange = 2;
     Option51[size_t(arrange)]->setChecked(true);
@@ -423,25 +423,25 @@ void frmOption::Command1_Click(int Index)
         // Reached with Enter: the box with the focus is checked as if it had been left.
         runLeaveCheck(focusWidget());
         tavo::ProfileBatch batch;
-        writeOption(option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
         storeFields(2, 32);
         applyAxis();
         storeFields(33, 42);
         const int arrange = tavo::fncControlOptionIndex(std::span<QAbstractButton* const>(
             reinterpret_cast<QAbstractButton* const*>(Option51.data()), Option51.size()));
-        writeOption(option::WindowArrange, std::to_string(arrange < 0 ? 2 : arrange));
+        fncOptionWrite(Option::WindowArrange, std::to_string(arrange < 0 ? 2 : arrange));
         batch.flush();
         leaving_ = true;
         unload(0);
         return;
     }
     case 1:
-        writeOption(option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
         leaving_ = true;
         unload(kCancelError);
         return;
     case 2: {
-        writeOption(option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
         if (tavo::host().messageBox("Take default options for this tab ?",
                                     tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2,
                                     kTitle) != tavo::mb::Yes)
@@ -461,7 +461,7 @@ void frmOption::Command1_Click(int Index)
     }
     case 3: {
         const int tab = TabStrip1->currentIndex() + 1;
-        writeOption(option::SelectedTab, std::to_string(tab));
+        fncOptionWrite(Option::SelectedTab, std::to_string(tab));
         tavo::fncCommonDialogHelp(std::string("Option\u2015") + (tab >= 1 && tab <= 6 ? kTabs[tab - 1] : ""));
         return;
     }

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 
 using tavo::fromQString;
 using tavo::toQString;
@@ -32,61 +33,11 @@ namespace {
 constexpr const char* kTitle = TAVO_APP_TITLE;
 constexpr double kMaxSteps = 3000;
 
-// Keys 2..42 of section "Option" in the order the dialog loads and stores them.
-constexpr OptionKey kKeys[] = {
-    {"CurvatureSmallRangeFrom", 'D', 0, nullptr},
-    {"CurvatureSmallRangeTo", 'D', 2e-05, nullptr},
-    {"CurvatureSmallRangeStep", 'D', 1e-07, nullptr},
-    {"CurvatureLargeRangeFrom", 'D', 2e-05, nullptr},
-    {"CurvatureLargeRangeTo", 'D', 0.5, nullptr},
-    {"CurvatureLargeRangeStep", 'D', 1e-06, nullptr},
-    {"ConvergenceMaxIteration", 'I', 1000, nullptr},
-    {"ConvergenceDiffWidth", 'I', 6, nullptr},
-    {"ConvergencePrecision", 'I', 3, nullptr},
-    {"ChartMomentCurvature", 'F', 1, nullptr},
-    {"ChartLoadDisplacement", 'F', 1, nullptr},
-    {"ChartStress", 'F', 1, nullptr},
-    {"ChartStrain", 'F', 1, nullptr},
-    {"ChartMoment", 'F', 1, nullptr},
-    {"ChartCurvature", 'F', 1, nullptr},
-    {"ChartDisplacement", 'F', 1, nullptr},
-    {"FileSolver", 'F', 0, nullptr},
-    {"TableSolver", 'F', 1, nullptr},
-    {"TableSection", 'F', 0, nullptr},
-    {"TableSolid", 'F', 1, nullptr},
-    {"TableBar", 'F', 1, nullptr},
-    {"TableTendon", 'F', 1, nullptr},
-    {"StrainSolidFrom", 'D', -0.001, nullptr},
-    {"StrainSolidTo", 'D', 0.01, nullptr},
-    {"StrainSolidStep", 'D', 1e-05, nullptr},
-    {"StrainBarFrom", 'D', -0.1, nullptr},
-    {"StrainBarTo", 'D', 0.1, nullptr},
-    {"StrainBarStep", 'D', 0.0001, nullptr},
-    {"StrainTendonFrom", 'D', -0.1, nullptr},
-    {"StrainTendonTo", 'D', 0.1, nullptr},
-    {"StrainTendonStep", 'D', 0.0001, nullptr},
-    {"MessagesBeepStart", 'F', 1, nullptr},
-    {"MessagesBeepEnd", 'F', 1, nullptr},
-    {"MessagesBeepConvergence", 'F', 1, nullptr},
-    {"MessagesPausePreLoading", 'F', 0, nullptr},
-    {"MessagesPauseWatch", 'F', 1, nullptr},
-    {"MessagesBeepStartSound", 'T', 0, "chimes.wav"},
-    {"MessagesBeepEndSound", 'T', 0, "chimes.wav"},
-    {"MessagesBeepConvergenceSound", 'T', 0, "start.wav"},
-    {"MessagesPausePreLoadingSound", 'T', 0, "ding.wav"},
-    {"MessagesPauseWatchSound", 'T', 0, "ding.wav"},
-};
-static_assert(std::size(kKeys) == 41);
-
-const OptionKey& keyNumber(int n) { return kKeys[n - 2]; }
-
-std::string storedText(const OptionKey& key, bool& found)
-{
-    const char marker[] = "\x01";
-    const std::string s = tavo::fncUtilGetProfileString("Option", key.name, marker, fncMainSettingsFile());
-    found = s != marker;
-    return found ? s : std::string();
-}
+// The key of number n (1..43) of the dialog's table: the table of option keys is in that order.
+Option keyNumber(int n) { return static_cast<Option>(n - 1); }
+static_assert(static_cast<int>(Option::CurvatureSmallRangeFrom) == 2 - 1);
+static_assert(static_cast<int>(Option::MessagesPauseWatchSound) == 42 - 1);
+static_assert(static_cast<int>(Option::WindowArrange) == kOptionDialogCount - 1);
 
 bool isChecked(const QCheckBox* c) { return c->isChecked(); }
 
@@ -95,44 +46,14 @@ bool isChecked(const QCheckBox* c) { return c->isChecked(); }
 // ---------------------------------------------------------------------------------------------
 // Reading and writing the keys
 
-double optionDouble(const OptionKey& key)
+int dialogOptionInt(Option id)
 {
-    return tavo::fncUtilGetProfileDouble("Option", key.name, key.number, fncMainSettingsFile());
-}
-
-int optionInt(const OptionKey& key)
-{
-    bool found = false;
-    const std::string s = storedText(key, found);
-    if (!found || !tavo::isNumeric(s))
-        return static_cast<int>(key.number);
-    return tavo::GetPrivateProfileIntA("Option", key.name, static_cast<int>(key.number), fncMainSettingsFile().c_str());
-}
-
-bool optionFlag(const OptionKey& key)
-{
-    return tavo::GetPrivateProfileIntA("Option", key.name, static_cast<int>(key.number),
-                                       fncMainSettingsFile().c_str()) == 1;
-}
-
-std::string optionText(const OptionKey& key)
-{
-    return tavo::fncUtilGetProfileString("Option", key.name, optionDefaultText(key), fncMainSettingsFile());
-}
-
-std::string optionDefaultText(const OptionKey& key)
-{
-    switch (key.type) {
-    case 'D': return tavo::formatGeneral(key.number);
-    case 'I': return std::to_string(static_cast<int>(key.number));
-    case 'F': return key.number == 1 ? "1" : "0";
-    default: return gMediaPath + (key.text ? key.text : "");
-    }
-}
-
-void writeOption(const OptionKey& key, const std::string& value)
-{
-    tavo::fncUtilWriteProfileString("Option", key.name, value, fncMainSettingsFile());
+    const OptionKey& k = fncOptionKey(id);
+    const char missing[] = "\x01";
+    const std::string stored = tavo::fncUtilGetProfileString(k.section, k.key, missing, fncMainSettingsFile());
+    if (stored != missing && !tavo::isNumeric(stored))
+        return std::atoi(k.defaultText);
+    return fncOptionInt(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,11 +64,11 @@ void frmOption::buildFields()
     int n = 2;
     auto boxes = [&](auto& array, int tab) {
         for (QLineEdit* b : array)
-            fields_.push_back({n, &keyNumber(n), tab, b, nullptr}), ++n;
+            fields_.push_back({n, keyNumber(n), tab, b, nullptr}), ++n;
     };
     auto checks = [&](auto& array, int tab) {
         for (QCheckBox* c : array)
-            fields_.push_back({n, &keyNumber(n), tab, nullptr, c}), ++n;
+            fields_.push_back({n, keyNumber(n), tab, nullptr, c}), ++n;
     };
     boxes(Text01, 1);
     boxes(Text02, 1);
@@ -179,29 +100,28 @@ void frmOption::storeFields(int first, int last) const
 
 void frmOption::loadField(const Field& f)
 {
-    const OptionKey& k = *f.key;
     if (f.check) {
-        f.check->setChecked(optionFlag(k));
+        f.check->setChecked(fncOptionFlag(f.id));
         return;
     }
-    switch (k.type) {
-    case 'D': f.box->setText(toQString(tavo::formatGeneral(optionDouble(k)))); break;
-    case 'I': f.box->setText(QString::number(optionInt(k))); break;
-    default: f.box->setText(toQString(optionText(k))); break;
+    switch (fncOptionKey(f.id).type) {
+    case OptionType::Double: f.box->setText(toQString(tavo::formatGeneral(fncOptionDouble(f.id)))); break;
+    case OptionType::Int: f.box->setText(QString::number(dialogOptionInt(f.id))); break;
+    default: f.box->setText(toQString(fncOptionText(f.id))); break;
     }
 }
 
 void frmOption::storeField(const Field& f) const
 {
-    writeOption(*f.key, f.check ? (isChecked(f.check) ? "1" : "0") : fromQString(f.box->text()));
+    fncOptionWrite(f.id, f.check ? (isChecked(f.check) ? "1" : "0") : fromQString(f.box->text()));
 }
 
 void frmOption::setDefault(const Field& f)
 {
     if (f.check)
-        f.check->setChecked(f.key->number == 1);
+        f.check->setChecked(fncOptionDefaultText(f.id) == "1");
     else
-        f.box->setText(toQString(optionDefaultText(*f.key)));
+        f.box->setText(toQString(fncOptionDefaultText(f.id)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,10 +221,10 @@ void frmOption::restoreSaved(QLineEdit* box)
     for (const Field& f : fields_) {
         if (f.box != box)
             continue;
-        if (f.key->type == 'I')
-            tavo::fncControlCheckNumeric(*box, std::to_string(optionInt(*f.key)));
+        if (fncOptionKey(f.id).type == OptionType::Int)
+            tavo::fncControlCheckNumeric(*box, std::to_string(dialogOptionInt(f.id)));
         else
-            tavo::fncControlCheckNumeric(*box, optionDouble(*f.key));
+            tavo::fncControlCheckNumeric(*box, fncOptionDouble(f.id));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ui/main/mdiMain.h"
 
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
@@ -42,6 +43,13 @@ constexpr int kTwipsPerPixel = 15;
 
 std::string settingsFile() { return fncMainSettingsFile(); }
 
+long long steadyClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int profileInt(const char* section, const char* key, int def)
 {
     return tavo::GetPrivateProfileIntA(section, key, def, settingsFile().c_str());
@@ -74,6 +82,12 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     connect(clock_, &QTimer::timeout, this, [this] { updateClock(); });
 
     combo1_->installEventFilter(this);
+    // A text the user types or picks from the list (even the one shown) is the user's.
+    connect(combo1_, &QComboBox::editTextChanged, this, [this] {
+        if (!settingStep_)
+            stepSwitchedByRun_ = false;
+    });
+    connect(combo1_, &QComboBox::activated, this, [this] { stepSwitchedByRun_ = false; });
     jobProcedure_ = [this] { fncRunJob(); };
 
     setFront(this);
@@ -341,14 +355,14 @@ void mdiMain::MDIForm_Load()
     combo1_->clear();
     combo1_->addItem("Small");
     combo1_->addItem("Large");
-    std::string step = tavo::fncUtilGetProfileString("Option", "CurvatureUserRangeStep", "Small", ini);
+    std::string step = fncOptionText(Option::CurvatureUserRangeStep);
     if (step == "Large")
         step = "Small";
-    setStepBoxText(step);
+    combo1_->setEditText(toQString(step));
 
     mnuToolBar[1]->setChecked(profileInt("Tool", "StatusBar", 1) != 0);
     statusBar_->setVisible(mnuToolBar[1]->isChecked());
-    panel("Max. Iteration")->setText(QString::number(profileInt("Option", "ConvergenceMaxIteration", 1000)));
+    panel("Max. Iteration")->setText(QString::number(fncOptionInt(Option::ConvergenceMaxIteration)));
     mnuToolResize->setChecked(profileInt("Tool", "Resize", -1) != 0);
 
     fncNewProject();
@@ -401,7 +415,7 @@ void mdiMain::MDIForm_Unload()
     const std::string ini = settingsFile();
     tavo::fncControlSaveWindow(*this, ini);
     tavo::fncControlSaveRecentPaths(ini);
-    tavo::fncUtilWriteProfileString("Option", "CurvatureUserRangeStep", stepBoxText(), ini);
+    fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText());
     unloaded_ = true;
     timer1_->stop();
     clock_->stop();
@@ -568,20 +582,49 @@ bool mdiMain::pausedLook() const { return button("Pause")->isChecked(); }
 
 std::string mdiMain::stepBoxText() const { return fromQString(combo1_->currentText()); }
 
-void mdiMain::setStepBoxText(const std::string& text) { combo1_->setEditText(toQString(text)); }
+// The run's switch to large steps: undone when the next job starts, unless the user has
+// typed or chosen a text since.
+void mdiMain::setStepBoxText(const std::string& text)
+{
+    settingStep_ = true;
+    combo1_->setEditText(toQString(text));
+    settingStep_ = false;
+    stepSwitchedByRun_ = true;
+}
+
+void mdiMain::startStepBox()
+{
+    if (stepSwitchedByRun_) {
+        settingStep_ = true;
+        combo1_->setEditText(toQString(stepTextAtRun_));
+        settingStep_ = false;
+    }
+    stepSwitchedByRun_ = false;
+    stepTextAtRun_ = stepBoxText();
+}
 
 void mdiMain::processEvents()
 {
     // While the analysis runs it asks after every iteration; the windows need not repaint that
     // often, and the user's clicks wait at most one interval.
     if (gJobState == JobRunning && eventIntervalNs_ > 0) {
-        const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                  std::chrono::steady_clock::now().time_since_epoch())
-                                  .count();
-        if (now - eventsProcessedNs_ < eventIntervalNs_)
+        const long long now = steadyClockNs();
+        // The job's first poll always runs: the clock's zero is no time of an earlier poll.
+        if (jobPolled_ && now < eventsDueNs_)
             return;
-        eventsProcessedNs_ = now;
+        jobPolled_ = true;
+        processPendingEvents();
+        // Slow repaints (many long charts) give the run a longer turn, so the windows take
+        // about a fifth of the job's time at most.
+        const long long end = steadyClockNs();
+        eventsDueNs_ = end + std::max(eventIntervalNs_, 4 * (end - now));
+        return;
     }
+    processPendingEvents();
+}
+
+void mdiMain::processPendingEvents()
+{
     flushPanels();
     tavo::host().processEvents();
     checkSolverFile();

@@ -93,7 +93,8 @@ public:
     // One whole analysis, run by Start with the job state running.
     void fncRunJob();
     // The problems of the used objects that the run has no answer for, or "": the validator's
-    // findings, then the beam's spans, the tendons' Prestressing and the watch strains.
+    // findings, then the beam's spans, the tendons' Prestressing, the watch strains and the
+    // stress-strain files of the "File" laws.
     static std::string fncCheckJobObjects();
     // The curvature-step box's events.
     void Combo1_GotFocus();
@@ -206,6 +207,7 @@ private:
     // and "Mu" at every iteration, far more often than a screen can show them.
     std::vector<std::pair<QLabel*, std::string>> pendingPanels_;
     void flushPanels();
+    void processPendingEvents();
     QTimer* timer1_ = nullptr;
     QTimer* clock_ = nullptr;
     std::function<void()> jobProcedure_;
@@ -217,5 +219,11 @@ private:
     std::string solverFile_;           // "" while no job has the solver text file open
     long long solverFileCheckedNs_ = 0; // steady clock of its last flush
     long long eventIntervalNs_ = 20'000'000;
-    long long eventsProcessedNs_ = 0;
+    long long eventsDueNs_ = 0; // steady clock of the next poll that processes events
+    bool jobPolled_ = false;    // events were processed since the job started
+    // The curvature-step box as the last job found it, and whether a run has switched it since.
+    void startStepBox();
+    std::string stepTextAtRun_;
+    bool stepSwitchedByRun_ = false;
+    bool settingStep_ = false;
 };

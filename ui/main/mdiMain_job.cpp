@@ -4,6 +4,7 @@
 
 #include "engine/modMain/message.h"
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "engine/modMain/section.h"
 #include "engine/modMain/solver.h"
 #include "engine/modMain/validate.h"
@@ -12,6 +13,7 @@
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/numtext.h"
+#include "platform/core/path.h"
 #include "platform/core/profile.h"
 #include "platform/core/seqfile.h"
 #include "services/modControl/modControl.h"
@@ -40,18 +42,6 @@ constexpr int kSolverFileNumber = 1;
 // How often the solver text file is flushed while a run writes it, so a failing disk ends the
 // job soon instead of after the whole run.
 constexpr long long kSolverFlushNs = 500'000'000;
-
-int optionInt(const char* key, int def)
-{
-    return tavo::GetPrivateProfileIntA("Option", key, def, fncMainSettingsFile().c_str());
-}
-
-bool optionOn(const char* key, int def) { return optionInt(key, def) == 1; }
-
-std::string optionText(const char* key, const std::string& def)
-{
-    return tavo::fncUtilGetProfileString("Option", key, def, fncMainSettingsFile());
-}
 
 long long steadyNs()
 {
@@ -105,28 +95,27 @@ std::string watchProblem(const char* kind)
 }
 
 // The result windows in the order they open: the table or chart slot, the option that asks
-// for it with its default, and the used count it also needs.
+// for it, and the used count it also needs.
 struct ResultWindow {
     bool table;
     int slot;
-    const char* option;
-    int def;
+    Option option;
     const int16_t* needs;
 };
 
 const ResultWindow kResultWindows[] = {
-    {true, TableKind::Tendon, "TableTendon", 1, &gUsedTendonCount},
-    {true, TableKind::Bar, "TableBar", 1, &gUsedBarCount},
-    {true, TableKind::Solid, "TableSolid", 1, &gUsedSolidCount},
-    {true, TableKind::SectionParameter, "TableSection", 0, nullptr},
-    {true, TableKind::Solver, "TableSolver", 1, nullptr},
-    {false, ChartKind::Displacement, "ChartDisplacement", 1, nullptr},
-    {false, ChartKind::Curvature, "ChartCurvature", 1, nullptr},
-    {false, ChartKind::Moment, "ChartMoment", 1, nullptr},
-    {false, ChartKind::Strain, "ChartStrain", 1, nullptr},
-    {false, ChartKind::Stress, "ChartStress", 1, nullptr},
-    {false, ChartKind::LoadDisplacement, "ChartLoadDisplacement", 1, nullptr},
-    {false, ChartKind::MomentCurvature, "ChartMomentCurvature", 1, nullptr},
+    {true, TableKind::Tendon, Option::TableTendon, &gUsedTendonCount},
+    {true, TableKind::Bar, Option::TableBar, &gUsedBarCount},
+    {true, TableKind::Solid, Option::TableSolid, &gUsedSolidCount},
+    {true, TableKind::SectionParameter, Option::TableSection, nullptr},
+    {true, TableKind::Solver, Option::TableSolver, nullptr},
+    {false, ChartKind::Displacement, Option::ChartDisplacement, nullptr},
+    {false, ChartKind::Curvature, Option::ChartCurvature, nullptr},
+    {false, ChartKind::Moment, Option::ChartMoment, nullptr},
+    {false, ChartKind::Strain, Option::ChartStrain, nullptr},
+    {false, ChartKind::Stress, Option::ChartStress, nullptr},
+    {false, ChartKind::LoadDisplacement, Option::ChartLoadDisplacement, nullptr},
+    {false, ChartKind::MomentCurvature, Option::ChartMomentCurvature, nullptr},
 };
 
 } // namespace
@@ -174,6 +163,8 @@ std::string mdiMain::fncCheckJobObjects()
         problem = watchProblem<Bar>("Bar");
     if (problem.empty())
         problem = watchProblem<Tendon>("Tendon");
+    if (problem.empty())
+        problem = fncMainCheckFiles(gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
     return problem;
 }
 
@@ -234,10 +225,10 @@ void mdiMain::checkSolverFile()
 void mdiMain::fncRunJob()
 {
     // The sounds of this job, whatever the options say later.
-    const bool beepStart = optionOn("MessagesBeepStart", 1);
-    const bool beepEnd = optionOn("MessagesBeepEnd", 1);
-    const std::string startSound = optionText("MessagesBeepStartSound", gMediaPath + "chimes.wav");
-    const std::string endSound = optionText("MessagesBeepEndSound", gMediaPath + "chimes.wav");
+    const bool beepStart = fncOptionFlag(Option::MessagesBeepStart);
+    const bool beepEnd = fncOptionFlag(Option::MessagesBeepEnd);
+    const std::string startSound = fncOptionText(Option::MessagesBeepStartSound);
+    const std::string endSound = fncOptionText(Option::MessagesBeepEndSound);
 
     // Open editors store their rows into the model as they close.
     mnuWindowAll_Click(2);
@@ -250,6 +241,8 @@ void mdiMain::fncRunJob()
                                 tavo::mb::OKOnly | tavo::mb::Information, kTitle);
         return;
     }
+    // This job's version of each stress-strain file: read again if it changed since the last.
+    fncSSFileRefresh();
     // Values the run has no answer for stop the job before anything is opened or written.
     const std::string problem = fncCheckJobObjects();
     if (!problem.empty()) {
@@ -271,7 +264,7 @@ void mdiMain::fncRunJob()
             }
         }
     } closer{this};
-    if (optionOn("FileSolver", 0) || gBatch) {
+    if (fncOptionFlag(Option::FileSolver) || gBatch) {
         const std::string name = gProjectFile + ".txt";
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
@@ -291,7 +284,7 @@ void mdiMain::fncRunJob()
 
     // Result windows, set up from the used copies as they load; the last one is active.
     for (const ResultWindow& w : kResultWindows) {
-        if (!optionOn(w.option, w.def) || (w.needs && *w.needs <= 0))
+        if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
         gFormIndex = static_cast<int16_t>(w.slot);
         if (w.table)
@@ -301,7 +294,7 @@ void mdiMain::fncRunJob()
     }
 
     // Arrangement.
-    mnuWindowArrange_Click(optionInt("WindowArrange", 2));
+    mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};
@@ -339,7 +332,9 @@ void mdiMain::mnuFileJob_Click(int Index)
                 QTimer::singleShot(0, this, [this] { close(); });
         };
         setPanelText("Status", "Start");
+        startStepBox();
         gJobState = JobRunning;
+        jobPolled_ = false;
         fncUpdateCommands();
         try {
             if (jobProcedure_)
@@ -396,10 +391,10 @@ void mdiMain::Combo1_KeyPress(int16_t& KeyAscii) { tavo::fncControlKeyFilter(Key
 
 void mdiMain::Combo1_LostFocus()
 {
-    const std::string saved = optionText("CurvatureUserRangeStep", "Small");
+    const std::string saved = fncOptionText(Option::CurvatureUserRangeStep);
     tavo::fncControlCheckNumeric(*combo1_, saved);
     if (stepBoxText() == "Large")
-        setStepBoxText("Small");
+        combo1_->setEditText("Small");
 }
 
 bool mdiMain::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "ui/results/frmChart.h"
 
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/qt/chartwidget.h"
@@ -204,7 +205,7 @@ void frmChart::Form_Unload()
 
 void frmChart::MSChart1_DblClick()
 {
-    tavo::fncUtilWriteProfileString("Option", "SelectedTab", "4", fncMainSettingsFile());
+    fncOptionWrite(Option::SelectedTab, "4");
     if (optionDialogOpener()) optionDialogOpener()();
 }
 

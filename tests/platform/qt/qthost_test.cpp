@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <canberra.h>
 #include <gtest/gtest.h>
 
 using namespace tavo;
@@ -290,4 +291,17 @@ TEST(QtHostEvents, EndProgramLeavesTheRunningLoopAndHidesTheWindows)
     QEventLoop next;
     QTimer::singleShot(0, [&] { next.exit(5); });
     EXPECT_EQ(next.exec(), 5);
+}
+
+// A readable file that the sound library cannot find means its device is missing.
+TEST(QtHostSound, LibraryAnswersSwitchSoundsOffOnlyForAMissingDeviceOrTheDesktopsChoice)
+{
+    using tavo::SoundAnswer;
+    EXPECT_EQ(tavo::soundAnswer(CA_SUCCESS), SoundAnswer::Played);
+    for (int noDevice : {CA_ERROR_NOTFOUND, CA_ERROR_NODRIVER, CA_ERROR_NOTAVAILABLE,
+                         CA_ERROR_DISCONNECTED, CA_ERROR_SYSTEM})
+        EXPECT_EQ(tavo::soundAnswer(noDevice), SoundAnswer::NoDevice) << noDevice;
+    EXPECT_EQ(tavo::soundAnswer(CA_ERROR_DISABLED), SoundAnswer::Disabled);
+    for (int once : {CA_ERROR_CORRUPT, CA_ERROR_ACCESS, CA_ERROR_TOOBIG, CA_ERROR_IO})
+        EXPECT_EQ(tavo::soundAnswer(once), SoundAnswer::NotPlayed) << once;
 }
