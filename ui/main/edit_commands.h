@@ -3,6 +3,7 @@
 #include <string>
 
 class QMdiSubWindow;
+class QMdiSubWindow;
 class QPrinter;
 class QRectF;
 namespace tavo {
@@ -31,4 +32,14 @@ tavo::FlexGridView* objectGridView(QMdiSubWindow* window);
 // Commits an open in-cell editor; false when the commit was refused (its message was shown).
 bool commitObjectGridEditor(QMdiSubWindow* window);
 // Height of the in-cell editor, in twips: the height of rows the grid inserts.
+double objectGridEditorHeight(QMdiSubWindow* window);
+
+// The object editor window's part (frmGrid). For any other window: no view, nothing to commit
+// (true), nothing pasted (false) and no editor height (0).
+tavo::FlexGridView* objectGridView(QMdiSubWindow* window);
+// Commits an open in-cell editor; false when the commit was refused (its message was shown).
+bool commitObjectGridEditor(QMdiSubWindow* window);
+// The grid's own paste, which checks every cell as its store would; false when refused.
+bool pasteIntoObjectGrid(QMdiSubWindow* window);
+// Height of the in-cell editor Text1 in twips: the height of the rows the grid inserts.
 double objectGridEditorHeight(QMdiSubWindow* window);

@@ -153,10 +153,12 @@ void mdiMain::mnuEditEdit_Click(int Index)
     if (!commitObjectGridEditor(w))
         return;
     tavo::FlexGridView& view = gridOf(w);
+    const bool objectGrid = objectGridView(w) != nullptr;
     switch (Index) {
     case 0: tavo::fncFlexGridCut(view); break;
     case 1: tavo::fncFlexGridCopy(view); break;
-    case 2: tavo::fncFlexGridPaste(view); break; // "Can't paste." was shown when it did not fit
+    // A refused paste has shown its message; the object grid checks every cell as it stores.
+    case 2: objectGrid ? (void)pasteIntoObjectGrid(w) : (void)tavo::fncFlexGridPaste(view); break;
     case 3: tavo::fncFlexGridClear(view); break;
     case 4: tavo::fncFlexGridSelectAll(view); break;
     }
@@ -173,7 +175,9 @@ void mdiMain::mnuEditGrid_Click(int Index)
         editOriginalColumnWidth(view);
         return;
     }
-    // New rows as high as the in-cell editor.
+    // New rows as high as the in-cell editor Text1, which only the object grid has.
+    if (!objectGridView(w))
+        tavo::raiseError51("window without Text1: \"" + nameOf(w) + "\"");
     const double height = objectGridEditorHeight(w);
     if (Index == 0)
         editInsertRows(view, height);
@@ -194,6 +198,8 @@ void mdiMain::mnuFilePrint_Click(int Index)
     auto* chart = qobject_cast<frmChart*>(w);
     if (!chart && nameOf(w) != "frmGrid" && nameOf(w) != "frmTable")
         tavo::raiseError51("window \"" + nameOf(w) + "\"");
+    if (!commitObjectGridEditor(w))
+        return;
     QPrinter& printer = tavo::programPrinter();
     printer.setOutputFileName(QString());
     // Print... asks first; a PDF file chosen in its dialog is kept, else the print asks for one.
