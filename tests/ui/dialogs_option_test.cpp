@@ -241,10 +241,21 @@ TEST_F(OptionDialog, CtrlTabGoesRoundAndHelpNamesTheTab)
         EXPECT_EQ(d->Picture1[i]->isVisibleTo(d.get()), i == 0) << i;
     d->Form_KeyDown(9, 0);
     EXPECT_EQ(d->TabStrip1->currentIndex(), 0);
+    // From inside a box, with the keyboard; Esc then cancels.
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    d->Text01[1]->setFocus();
+    QTest::keyClick(d->Text01[1], Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d->TabStrip1->currentIndex(), 1);
+    EXPECT_TRUE(d->Check11[0]->hasFocus());
     appHelpFile() = "/opt/tavo/help/Tavo.html";
     d->Command1_Click(3);
     EXPECT_EQ(host.documents(), std::vector<std::string>{"/opt/tavo/help/Tavo.html"});
+    EXPECT_EQ(option("SelectedTab"), "2");
     EXPECT_THROW(d->Command1_Click(4), Error51);
+    QTest::keyClick(d->Check11[0], Qt::Key_Escape);
+    EXPECT_EQ(d->errorNumber(), 32755);
+    EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(OptionDialog, LeavingAStrainBoxRestoresItAndCountsTheSteps)
