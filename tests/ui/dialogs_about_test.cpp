@@ -233,3 +233,17 @@ TEST_F(AboutBox, MsInfoStartsTheRegisteredToolOrSaysWhy)
     host.expectMessage("/usr/bin/hardinfo");
     box.cmdMSInfo_Click();
 }
+
+TEST_F(AboutBox, SystemIniNamesTheDriversWhereTheUserKeepsThem)
+{
+    winDir.write("system.ini", "[boot.description]\r\nnetwork.drv=Intel PRO/1000\r\nlanguage.dll=English\r\n"
+                               "keyboard.typ=US 101\r\n");
+    tavo::profileCacheClear();
+    frmAbout box;
+    box.Form_Load();
+    EXPECT_EQ(box.lblNetwork[1]->text().toStdString(), "Intel PRO/1000");
+    EXPECT_EQ(box.lblLanguage[1]->text().toStdString(), "English");
+    EXPECT_EQ(box.lblKeyboard[1]->text().toStdString(), "US 101");
+    EXPECT_FALSE(box.lblCPU[1]->text().isEmpty());
+    EXPECT_NE(box.lblColors[1]->text().toStdString().find("(1plane/"), std::string::npos);
+}
