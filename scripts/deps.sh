@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake clang pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
-      libcanberra-dev fonts-dejavu-core xvfb xauth)
+      libcanberra-dev fonts-dejavu-core xvfb xauth
+      poppler-utils)  # pdftotext: the print tests read back what they printed
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

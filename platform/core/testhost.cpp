@@ -237,13 +237,13 @@ bool TestHost::playSound(const std::string& wavePath)
 bool TestHost::openDocument(const std::string& path)
 {
     documents_.push_back(path);
-    return true;
+    return documentResult_;
 }
 
 bool TestHost::startProgram(const std::string& program, const std::vector<std::string>& args)
 {
     programs_.emplace_back(program, args);
-    return true;
+    return programResult_;
 }
 
 void TestHost::processEvents()

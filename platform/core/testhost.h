@@ -65,6 +65,9 @@ public:
     void onProcessEvents(std::function<void()> f) { onEvents_ = std::move(f); }
     void setClock(std::string date, std::string time);
     void setSoundResult(bool played) { soundResult_ = played; }
+    // What openDocument and startProgram answer (both true unless set).
+    void setDocumentResult(bool opened) { documentResult_ = opened; }
+    void setProgramResult(bool started) { programResult_ = started; }
 
     int messageBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
@@ -119,6 +122,8 @@ private:
     std::string date_ = "2001/02/03";
     std::string time_ = "04:05:06";
     bool soundResult_ = true;
+    bool documentResult_ = true;
+    bool programResult_ = true;
 };
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #include "platform/qt/qthost.h"
 
 #include "platform/core/soundgate.h"
+#include "platform/qt/printers.h"
 #include "platform/qt/qtext.h"
 #include "tavo_version.h"
 
@@ -394,6 +395,7 @@ QPrinter& programPrinter()
     static QPrinter* printer = nullptr;
     if (!printer) {
         printer = new QPrinter(QPrinter::HighResolution);
+        selectStartPrinter(*printer);
         // The printer holds platform resources that must go before the application does.
         qAddPostRoutine([] {
             delete printer;

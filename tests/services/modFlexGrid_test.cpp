@@ -1,5 +1,6 @@
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 
+#include "tests/support/pdf.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 
@@ -287,10 +288,7 @@ TEST_F(GridHelpers, ShowCellScrollsAHiddenRowTowardsTheMiddle)
 
 namespace {
 
-struct Printed {
-    std::string text;
-    int pages = 0;
-};
+using tavo::test::Printed;
 
 Printed printToPdf(FlexGridView& view, const QString& path)
 {
@@ -298,18 +296,7 @@ Printed printToPdf(FlexGridView& view, const QString& path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     fncFlexGridPrint(view, printer);
-    Printed p;
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray pdf = f.readAll();
-        p.pages = int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
-                      pdf.count("/Type /Page "));
-    }
-    QProcess tool;
-    tool.start("pdftotext", {"-raw", path, "-"});
-    tool.waitForFinished(10000);
-    p.text = tool.readAllStandardOutput().toStdString();
-    return p;
+    return tavo::test::readPdf(path);
 }
 
 bool has(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }

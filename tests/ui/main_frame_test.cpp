@@ -1,5 +1,6 @@
 // The frame's life, command states, project commands, window and tool commands and the toolbar.
 #include "tests/ui/main_fixture.h"
+#include "tests/platform/qt/modal.h"
 
 #include "platform/core/error51.h"
 #include "platform/core/profile.h"
@@ -637,8 +638,15 @@ TEST_F(Frame, ToolbarDispatch)
     EXPECT_EQ(jobs.size(), 1u);
     EXPECT_EQ(gJobState, JobEnded);
     for (const char* k : {"Print", "Pause", "End", "Cut", "Copy", "Paste", "Beam", "Solid", "Bar",
-                          "Tendon", "Axial Force", "Chart", "Figure", "Option"})
+                          "Tendon", "Axial Force", "Chart", "Figure"})
         EXPECT_NO_THROW(frame->Toolbar1_ButtonClick(k)) << k;
+    bool optionsShown = false;
+    tavo::test::onNextModal([&](QWidget* w) {
+        optionsShown = w->objectName() == "frmOption";
+        w->close();
+    });
+    frame->Toolbar1_ButtonClick("Option");
+    EXPECT_TRUE(optionsShown);
     for (const char* k : {"Step", "new", "Start ", ""})
         EXPECT_THROW(frame->Toolbar1_ButtonClick(k), tavo::Error51) << k;
 }
@@ -713,7 +721,7 @@ TEST(StartUp, VersionTestAndHelpFile)
     };
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(versionIsSupported(text), ok) << text;
-    EXPECT_EQ(helpFilePath("/opt/tavo"), "/opt/tavo/Tavo.hlp");
+    EXPECT_EQ(helpFilePath("/opt/tavo"), "/opt/tavo/help/Tavo.html");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "tavo_version.h"
 #include "ui/main/guard.h"
 #include "ui/main/result_slots.h"
+#include "ui/results/frmChart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,6 +74,7 @@ mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     buildToolbar();
     buildStatusBar();
+    installDialogOpeners();
     setAcceptDrops(true);
 
     // Clipboard watch: Paste follows the clipboard while Cut is on.
@@ -108,6 +110,7 @@ mdiMain::~mdiMain()
     delete mdiArea_;
     mdiArea_ = nullptr;
     setGuardJobEnded(nullptr);
+    frmChart::setOptionDialogOpener(nullptr);
     if (&front() == this)
         setFront(nullptr);
 }

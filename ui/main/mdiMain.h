@@ -212,6 +212,8 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
+    // A chart window's double click opens the options dialog.
+    void installDialogOpeners();
     QAction* item(QMenu* menu, const char* name, int index, const char* caption,
                   std::function<void()> handler);
     void setButtonEnabled(const char* key, const QAction* mirrored);

@@ -13,7 +13,7 @@ bool versionIsSupported(const std::string& versionText)
 
 std::string helpFilePath(const std::string& programFolder)
 {
-    return programFolder + "/" + TAVO_APP_TITLE + ".hlp";
+    return programFolder + "/help/" + TAVO_APP_TITLE + ".html";
 }
 
 std::string unreadableSettingsMessage(const std::string& settingsFile)

@@ -5,7 +5,7 @@
 // The Windows-version test of start-up on the version text ("4.10"): below 4 is refused.
 bool versionIsSupported(const std::string& versionText);
 
-// Program folder & "/" & application title & ".hlp".
+// The user guide beside the program: program folder & "/help/" & application title & ".html".
 std::string helpFilePath(const std::string& programFolder);
 
 // The message for a settings file that cannot be read (UTF-16 text, a FIFO, ...), "" when it

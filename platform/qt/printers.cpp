@@ -1,0 +1,132 @@
+#include "platform/qt/printers.h"
+
+#include "platform/core/profile.h"
+#include "platform/qt/qtext.h"
+#include "platform/qt/qthost.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace tavo {
+
+namespace {
+
+std::vector<std::string> installedNames()
+{
+    std::vector<std::string> out;
+    for (const QString& n : QPrinterInfo::availablePrinterNames())
+        out.push_back(fromQString(n));
+    return out;
+}
+
+class SystemPrinters : public Printers {
+public:
+    std::vector<std::string> names() const override
+    {
+        std::vector<std::string> out = installedNames();
+        out.emplace_back(kPdfPrinterName);
+        return out;
+    }
+    bool anyInstalled() const override { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
+
+    std::string deviceName() const override
+    {
+        const QPrinter& p = programPrinter();
+        return printsToPdf(p) ? kPdfPrinterName : fromQString(p.printerName());
+    }
+    std::string driverName() const override
+    {
+        const QPrinter& p = programPrinter();
+        if (printsToPdf(p))
+            return "PDF";
+        return fromQString(QPrinterInfo::printerInfo(p.printerName()).makeAndModel());
+    }
+    std::string port() const override
+    {
+        const QPrinter& p = programPrinter();
+        if (printsToPdf(p))
+            return "PDF file";
+        const QPrinterInfo info = QPrinterInfo::printerInfo(p.printerName());
+        return info.location().isEmpty() ? fromQString(p.printerName()) : fromQString(info.location());
+    }
+    bool select(const std::string& name) override
+    {
+        QPrinter& p = programPrinter();
+        if (name == kPdfPrinterName) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            return true;
+        }
+        for (const std::string& n : installedNames()) {
+            if (n == name) {
+                p.setOutputFormat(QPrinter::NativeFormat);
+                p.setPrinterName(toQString(name));
+                return true;
+            }
+        }
+        return false;
+    }
+    int paperSize() const override
+    {
+        return QPageSize::windowsId(programPrinter().pageLayout().pageSize().id());
+    }
+    bool setPaperSize(int code) override
+    {
+        const QPageSize::PageSizeId id = QPageSize::id(code);
+        if (id == QPageSize::Custom)
+            return false;
+        QPrinter& p = programPrinter();
+        return p.setPageSize(QPageSize(id)) && p.pageLayout().pageSize().id() == id;
+    }
+    int orientation() const override
+    {
+        return programPrinter().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    }
+    void setOrientation(int orientation) override
+    {
+        programPrinter().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+};
+
+Printers*& installed()
+{
+    static Printers* p = nullptr;
+    return p;
+}
+
+} // namespace
+
+Printers& programPrinters()
+{
+    static SystemPrinters system;
+    return installed() ? *installed() : system;
+}
+
+void setProgramPrinters(Printers* printers) { installed() = printers; }
+
+bool printsToPdf(const QPrinter& printer) { return printer.outputFormat() == QPrinter::PdfFormat; }
+
+void selectStartPrinter(QPrinter& printer)
+{
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    char buf[256] = {};
+    GetPrivateProfileStringA("windows", "device", "", buf, sizeof buf, "win.ini");
+    const QString device = QString::fromUtf8(buf);
+    // "name,driver,port": the longest installed name that the value starts with, since a CUPS
+    // name may hold a comma itself.
+    QString chosen;
+    for (const QString& n : names)
+        if ((device == n || device.startsWith(n + QLatin1Char(','))) && n.size() > chosen.size())
+            chosen = n;
+    if (chosen.isEmpty())
+        chosen = QPrinterInfo::defaultPrinterName();
+    if (chosen.isEmpty() || !names.contains(chosen)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        return;
+    }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(chosen);
+}
+
+} // namespace tavo

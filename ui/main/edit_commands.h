@@ -1,0 +1,45 @@
+#pragma once
+// The grid and chart work behind the Edit and Print commands, on any grid view or chart widget.
+#include <string>
+
+class QMdiSubWindow;
+class QMdiSubWindow;
+class QPrinter;
+class QRectF;
+namespace tavo {
+class ChartWidget;
+class FlexGridView;
+} // namespace tavo
+
+// Width that Original Column Width gives every selected column.
+inline constexpr int kOriginalColumnWidth = 800;
+
+// Inserts (removes) as many rows as the selection has, `rowHeight` twips high, then numbers
+// column 0 from the selection's first row to the last row (the first scrollable row is 1).
+void editInsertRows(tavo::FlexGridView& view, double rowHeight);
+void editRemoveRows(tavo::FlexGridView& view, double rowHeight);
+void editOriginalColumnWidth(tavo::FlexGridView& view);
+
+// Where a chart of this widget's proportions lands on a page: the printable width, scaled
+// down to the printable height when the page is too short. Empty when the widget has no size.
+QRectF chartPageRect(const tavo::ChartWidget& chart, const QPrinter& printer);
+// Draws the chart on one page; false (no job, no page) when there is nothing to draw.
+bool printChart(const tavo::ChartWidget& chart, QPrinter& printer);
+
+// The object editor window's part of the Edit commands (frmGrid). For any other window: no
+// view, nothing to commit (true) and no editor height (0).
+tavo::FlexGridView* objectGridView(QMdiSubWindow* window);
+// Commits an open in-cell editor; false when the commit was refused (its message was shown).
+bool commitObjectGridEditor(QMdiSubWindow* window);
+// Height of the in-cell editor, in twips: the height of rows the grid inserts.
+double objectGridEditorHeight(QMdiSubWindow* window);
+
+// The object editor window's part (frmGrid). For any other window: no view, nothing to commit
+// (true), nothing pasted (false) and no editor height (0).
+tavo::FlexGridView* objectGridView(QMdiSubWindow* window);
+// Commits an open in-cell editor; false when the commit was refused (its message was shown).
+bool commitObjectGridEditor(QMdiSubWindow* window);
+// The grid's own paste, which checks every cell as its store would; false when refused.
+bool pasteIntoObjectGrid(QMdiSubWindow* window);
+// Height of the in-cell editor Text1 in twips: the height of the rows the grid inserts.
+double objectGridEditorHeight(QMdiSubWindow* window);
