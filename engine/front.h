@@ -27,6 +27,9 @@ public:
     // DoEvents, and a wait for the next event while a job is paused (no busy loop).
     virtual void processEvents() = 0;
     virtual void waitForEvents() = 0;
+    // Whether the next processEvents lets the windows show what was written: a run may leave
+    // views that every step overwrites unwritten until then. The default is always.
+    virtual bool eventsDue() const { return true; }
 
     // sndPlaySoundA with SND_ASYNC: play without waiting; a missing file does no harm.
     // The default goes to the host.

@@ -327,6 +327,17 @@ private:
     SpanDeflection deflection_;
     std::vector<OutputObject> outputs_;
     WatchState watch_;
+
+    // The views a step overwrites (object tables, stress and strain charts, the charts along
+    // the half span) are written when the windows can show them: at an event turn and at the
+    // end of the run, not at every step. The strains, stresses and forces of a step still
+    // unwritten are held while the next step is solved, for a run that ends in that step.
+    void writeStepViews();
+    void holdStep();
+    void writePendingStep(bool held);
+    bool deferViews_ = false; // no watch strain can pause the run inside a step
+    bool stepPending_ = false;
+    std::vector<double> held_;
 };
 
 void AnalysisRun::evaluateUniform(double e, Stage stage) {
@@ -662,7 +673,13 @@ bool AnalysisRun::loading() {
     mc_[0].Curvature = 0;
     const Level level{"Loading", "Loading convergence failed.", true, false};
     int32_t counter = 0;
+    deferViews_ = true;
+    for (int i = 0; i < gUsedSolidCount; ++i) deferViews_ = deferViews_ && gUsedSolids[i].WatchStrain.empty();
+    for (int i = 0; i < gUsedBarCount; ++i) deferViews_ = deferViews_ && gUsedBars[i].WatchStrain.empty();
+    for (int i = 0; i < gUsedTendonCount; ++i) deferViews_ = deferViews_ && gUsedTendons[i].WatchStrain.empty();
+    stepPending_ = false;
     for (;;) {
+        if (stepPending_) holdStep();
         const double phi = mc_[s].Curvature;
         const Outcome o = newton(
             yn_, counter, level, [&] { front().setPanelText("Count", std::to_string(counter)); },
@@ -673,9 +690,13 @@ bool AnalysisRun::loading() {
                 return Outcome::Converged;
             },
             [&] { return std::min(C_, T_) * tolP_; });
-        if (o != Outcome::Converged) return false;
+        if (o != Outcome::Converged) {
+            writePendingStep(true);
+            return false;
+        }
 
         if (C_ < 1e-6 && s > 0) {
+            writePendingStep(true);
             fail("Loading causes compression force = tension force = 0.");
             return false;
         }
@@ -704,14 +725,23 @@ bool AnalysisRun::loading() {
                 front().setStepBoxText("Large");
             }
         }
-        if (!(next < opt_.CurvatureLargeRangeTo)) return closingMessage("Loading end.", true);
+        if (!(next < opt_.CurvatureLargeRangeTo)) {
+            writePendingStep(false);
+            return closingMessage("Loading end.", true);
+        }
         if (s >= kLoadingStepLimit) {
+            writePendingStep(false);
             fail("Loading step limit reached.");
             return false;
         }
-        if (!fncMainJobContinue()) return false;
+        if (!fncMainJobContinue()) {
+            writePendingStep(false);
+            return false;
+        }
         front().setPanelText("Status", "Loading");
         front().processEvents();
+        // A pause shows the step it holds at.
+        if (gJobState == JobPaused) writePendingStep(false);
     }
 }
 
@@ -732,6 +762,71 @@ bool AnalysisRun::stepIsFinite(double load, int n) const {
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(fibers_[i].Moment) || !std::isfinite(fibers_[i].Curvature)) return false;
     return true;
+}
+
+void AnalysisRun::writeStepViews() {
+    writeResults();
+    const int n = std::max<int>(beam_.HalfSpanFiberNumber, 0);
+    const double len = beam_.HalfSpanFiberLength;
+    if (opt_.ChartMoment) {
+        tavo::Chart& c = front().chart(ChartKind::Moment);
+        for (int i = 0; i < n; ++i) {
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Moment / 1000);
+        }
+    }
+    if (opt_.ChartCurvature) {
+        tavo::Chart& c = front().chart(ChartKind::Curvature);
+        for (int i = 0; i < n; ++i) {
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Curvature / 1e-6);
+        }
+    }
+    if (opt_.ChartDisplacement) {
+        tavo::Chart& c = front().chart(ChartKind::Displacement);
+        for (int i = 0; i < n; ++i) {
+            c.setPoint(i + 1, 1, (i + 0.5) * len, -deflection_.displacement[static_cast<std::size_t>(i) + 1]);
+        }
+    }
+}
+
+namespace {
+
+// Strain, stress and force of every used solid, bar and tendon, in that order, swapped with
+// `values` (which holds them after a hold, or the ones to put back).
+template <class R>
+void swapResults(std::vector<R>& used, int count, std::vector<double>& values, std::size_t& at, bool take) {
+    for (int i = 0; i < count; ++i) {
+        R& r = used[i];
+        for (double* f : {&r.Strain, &r.Stress, &r.Force}) {
+            if (take) values.push_back(*f);
+            else std::swap(*f, values[at]);
+            ++at;
+        }
+    }
+}
+
+void swapAllResults(std::vector<double>& values, bool take) {
+    std::size_t at = 0;
+    if (take) values.clear();
+    swapResults(gUsedSolids, gUsedSolidCount, values, at, take);
+    swapResults(gUsedBars, gUsedBarCount, values, at, take);
+    swapResults(gUsedTendons, gUsedTendonCount, values, at, take);
+}
+
+} // namespace
+
+void AnalysisRun::holdStep() { swapAllResults(held_, true); }
+
+void AnalysisRun::writePendingStep(bool held) {
+    if (!stepPending_) return;
+    stepPending_ = false;
+    if (!held) {
+        writeStepViews();
+        return;
+    }
+    // The objects hold the next step's trial values: show the pending step's own.
+    swapAllResults(held_, false);
+    writeStepViews();
+    swapAllResults(held_, false);
 }
 
 // Everything a converged step writes; false when the user ended the job at a watch pause.
@@ -782,7 +877,8 @@ bool AnalysisRun::writeStep(int32_t s) {
     row.compressionForce = C_;
     if (opt_.TableSolver && !fncMainSolverTableRow(row, outputs_, watch_)) return false;
     if (opt_.FileSolver || gBatch) fncMainSolverFileRow(row, outputs_);
-    writeResults();
+    stepPending_ = deferViews_ && !front().eventsDue();
+    if (!stepPending_) writeStepViews();
 
     if (opt_.ChartMomentCurvature) {
         tavo::Chart& c = front().chart(ChartKind::MomentCurvature);
@@ -795,24 +891,6 @@ bool AnalysisRun::writeStep(int32_t s) {
         const int r = c.RowCount();
         c.setPoint(r, 1, midSpan, load / 1000);
         c.setRowCount(r + 1);
-    }
-    if (opt_.ChartMoment) {
-        tavo::Chart& c = front().chart(ChartKind::Moment);
-        for (int i = 0; i < n; ++i) {
-            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Moment / 1000);
-        }
-    }
-    if (opt_.ChartCurvature) {
-        tavo::Chart& c = front().chart(ChartKind::Curvature);
-        for (int i = 0; i < n; ++i) {
-            c.setPoint(i + 1, 1, (i + 0.5) * len, -fibers_[i].Curvature / 1e-6);
-        }
-    }
-    if (opt_.ChartDisplacement) {
-        tavo::Chart& c = front().chart(ChartKind::Displacement);
-        for (int i = 0; i < n; ++i) {
-            c.setPoint(i + 1, 1, (i + 0.5) * len, -deflection_.displacement[static_cast<std::size_t>(i) + 1]);
-        }
     }
     return true;
 }

@@ -40,6 +40,9 @@ public:
     // Runs on every processEvents and waitForEvents. A paused job with no hook would wait
     // forever, so waitForEvents without one throws std::logic_error.
     std::function<void()> onEvents;
+    // Answers eventsDue; none: always due.
+    std::function<bool()> eventsDueHook;
+    bool eventsDue() const override { return !eventsDueHook || eventsDueHook(); }
 
     void setPanelText(const std::string& key, const std::string& text) override;
     std::string panelText(const std::string& key) const override;

@@ -1,10 +1,15 @@
 // Loading steps on elastic sections, against beam theory worked by hand.
 #include "run_fixture.h"
 
+#include "platform/controls/chart.h"
+#include "platform/controls/flexgrid.h"
 #include "platform/core/numtext.h"
 #include "platform/core/seqfile.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <cmath>
 
@@ -22,6 +27,19 @@ protected:
         sec = section(kB * kH, kH / 2, kB * kH * kH * kH / 12, kE);
     }
     bool run() { return fncMainSolver(sec, sec); }
+    // Two steel tendons at depths 0 and 90 that carry nothing beyond a strain of 0.001.
+    void tendonsThatLoseTheirForces() {
+        beam(6000, 2000, 2000, 10);
+        for (double depth : {0.0, 90.0}) {
+            Tendon& t = addTendon(100, depth, 200000, 0, "Pre-tensioning");
+            t.Type = "Steel Bar";
+            t.YieldStress = 100;
+            t.YieldStrain = 0.0005;
+            t.UltimateStress = 150;
+            t.UltimateStrain = 0.001;
+        }
+        sec = section(200, 45, 405000, 200000);
+    }
     SectionParameter sec;
 };
 
@@ -151,16 +169,7 @@ TEST_F(Loading, StepLimitEndsTheRunAfterTheLastStepIsWritten) {
 TEST_F(Loading, SectionThatLosesAllItsForcesEndsWithTheZeroForceMessage) {
     // Two steel tendons at depths 0 and 90 carry nothing beyond a strain of 0.001; the neutral
     // axis stays at 45, so every force vanishes once 45 phi > 0.001.
-    beam(6000, 2000, 2000, 10);
-    for (double depth : {0.0, 90.0}) {
-        Tendon& t = addTendon(100, depth, 200000, 0, "Pre-tensioning");
-        t.Type = "Steel Bar";
-        t.YieldStress = 100;
-        t.YieldStrain = 0.0005;
-        t.UltimateStress = 150;
-        t.UltimateStrain = 0.001;
-    }
-    sec = section(200, 45, 405000, 200000);
+    tendonsThatLoseTheirForces();
     EXPECT_FALSE(run());
     EXPECT_EQ(fr.messages, std::vector<std::string>{"Loading causes compression force = tension force = 0."});
     const auto phi = solverColumn(kCurvature);
@@ -283,4 +292,73 @@ TEST_F(Loading, RowsReachTheDiskBeforeTheLastMessage) {
     gJobState = JobRunning;
     EXPECT_FALSE(run());
     EXPECT_TRUE(fr.messages.empty());
+}
+
+namespace {
+
+// Everything the tables and charts of a run show at its end.
+std::vector<std::string> shownResults(RecordingFront& f) {
+    std::vector<std::string> out;
+    for (int slot = 0; slot <= 2; ++slot) {
+        if (!f.isTableLoaded(slot)) continue;
+        const tavo::FlexGrid& g = f.tableGrid(slot);
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c) out.push_back(g.TextMatrix(r, c));
+    }
+    for (int slot = 2; slot <= 8; ++slot) {
+        if (!f.isChartLoaded(slot)) continue;
+        const tavo::Chart& ch = f.chart(slot);
+        out.push_back(std::to_string(ch.RowCount()));
+        for (int r = 1; r <= ch.RowCount(); ++r)
+            for (int c = 1; c <= ch.ColumnCount(); ++c)
+                out.push_back(tavo::formatGeneral(ch.value(r, c).value_or(-1.5e300)));
+    }
+    return out;
+}
+
+} // namespace
+
+// The views a step overwrites are written at event turns only; at the end of the run they show
+// what writing them at every step shows, also when the run ends inside a step.
+TEST_F(Loading, ViewsWrittenAtEventTurnsEndAsViewsWrittenAtEveryStep) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"loading end",
+         [this] {
+             beam(6000, 2000, 2000, 10);
+             elasticRectangle(kB, kH, 20, kE);
+             addBar(500, 550, 200000);
+             sec = section(kB * kH, kH / 2, kB * kH * kH * kH / 12, kE);
+         },
+         "Loading end."},
+        {"zero forces inside a step",
+         [this] {
+             tendonsThatLoseTheirForces();
+         },
+         "Loading causes compression force = tension force = 0."},
+    };
+    option("CurvatureLargeRangeTo", "6E-05");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown[2];
+        for (int deferred = 0; deferred < 2; ++deferred) {
+            gUsedSolidCount = gUsedBarCount = gUsedTendonCount = 0;
+            gJobState = JobRunning;
+            RecordingFront f;
+            f.onEvents = fr.onEvents;
+            int turns = 0; // due at the first turn only: the end alone shows the last steps
+            if (deferred) f.eventsDueHook = [&] { return ++turns == 1; };
+            c.build();
+            run();
+            EXPECT_EQ(f.messages, std::vector<std::string>{c.message});
+            shown[deferred] = shownResults(f);
+            if (deferred) EXPECT_GT(turns, 20);
+        }
+        ASSERT_FALSE(shown[0].empty());
+        EXPECT_EQ(shown[0], shown[1]);
+    }
 }

@@ -642,6 +642,11 @@ void mdiMain::processEvents()
     processPendingEvents();
 }
 
+bool mdiMain::eventsDue() const
+{
+    return gJobState != JobRunning || eventIntervalNs_ <= 0 || !jobPolled_ || steadyClockNs() >= eventsDueNs_;
+}
+
 void mdiMain::processPendingEvents()
 {
     flushPanels();

@@ -191,6 +191,7 @@ public:
     std::string stepBoxText() const override;
     void setStepBoxText(const std::string& text) override;
     void processEvents() override;
+    bool eventsDue() const override;
     void waitForEvents() override;
     void showMessage(const std::string& text) override;
     bool flushOutput() override;
