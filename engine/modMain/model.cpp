@@ -1,6 +1,7 @@
 #include "engine/modMain/model.h"
 
 #include "platform/core/error51.h"
+#include "platform/core/path.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
 
@@ -101,3 +102,5 @@ template void fncMainReadRecord<AxialForce>(AxialForce&, const std::string&, con
 void fncMainAddObjects(int16_t objType, int16_t n) {
     visitKind(objType, [n](auto tag) { addObjects<decltype(tag)>(n); });
 }
+
+std::string fncMainProjectFolder() { return gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile); }

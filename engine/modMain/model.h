@@ -71,6 +71,10 @@ inline bool& gSaved = gApp.gSaved;
 inline int16_t& gFormIndex = gApp.gFormIndex;
 inline std::string& gMediaPath = gApp.gMediaPath;
 
+// The project file's folder, where its relative curve-file names are also looked for; "" while
+// the project has no file.
+std::string fncMainProjectFolder();
+
 // ---------------------------------------------------------------------------------------------
 // Model tables. The objects are elements 0..count-1; the vector always holds at least one more
 // element (the spare at index count), which is not an object.

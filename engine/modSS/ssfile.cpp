@@ -74,8 +74,6 @@ std::string fncSSResolveFile(const std::string& name, const std::string& project
 
 namespace {
 
-std::string projectFolder() { return gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile); }
-
 // Free-format numbers: blanks and line ends are skipped before a number, which ends at a blank,
 // a comma or a line end; one comma after it (blanks around it allowed) is its separator. The
 // file is read piece by piece, so a reader that stops early never holds the rest of it.
@@ -219,7 +217,7 @@ void load(SSFileCache& c, const std::string& name, const char* reader) {
     c.Index = 0;
     c.Strain.clear();
     c.Stress.clear();
-    c.OpenedPath = fncSSResolveFile(name, projectFolder());
+    c.OpenedPath = fncSSResolveFile(name, fncMainProjectFolder());
     const DiskState d = diskState(c.OpenedPath);
     c.Existed = d.exists;
     c.Size = d.size;
@@ -243,7 +241,7 @@ bool stale(SSFileCache& c, const std::string& name) {
     c.Recheck = false;
     const DiskState d = diskState(c.OpenedPath);
     return d.exists != c.Existed || d.size != c.Size || d.modifiedNs != c.ModifiedNs ||
-           fncSSResolveFile(name, projectFolder()) != c.OpenedPath;
+           fncSSResolveFile(name, fncMainProjectFolder()) != c.OpenedPath;
 }
 
 double interpolate(const SSFileCache& c, int j, double x) {

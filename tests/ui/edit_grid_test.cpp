@@ -1,5 +1,4 @@
 // The Edit commands on the object editor grid.
-#if __has_include("tests/ui/grid_fixture.h")
 #include "grid_fixture.h"
 
 #include "platform/qt/chartwidget.h"
@@ -54,5 +53,3 @@ TEST_F(EditGrid, InsertARowAddsRowsAsHighAsTheEditorAndNumbersThemOn)
     EXPECT_EQ(cell(w, 3, "Depth"), "30");
     EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 0), std::to_string(g.Rows() - g.FixedRows()));
 }
-
-#endif

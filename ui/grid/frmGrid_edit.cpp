@@ -592,7 +592,7 @@ void frmGrid::Command1_Click()
     Command1->setFocus();
     if (chosen.cancelled || chosen.files.empty()) return;
     const std::string& path = chosen.files.front();
-    const SSFileCheck check = fncSSCheckFile(path, gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
+    const SSFileCheck check = fncSSCheckFile(path, fncMainProjectFolder());
     if (!check.ok()) {
         showMessage("Can't read \"" + path + "\": " + check.reason + ".");
         return;

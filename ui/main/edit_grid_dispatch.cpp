@@ -3,7 +3,6 @@
 
 #include <QMdiSubWindow>
 
-#if __has_include("ui/grid/frmGrid.h")
 #include "platform/qt/twips.h"
 #include "ui/grid/frmGrid.h"
 
@@ -37,10 +36,3 @@ double objectGridEditorHeight(QMdiSubWindow* w)
     return g && g->Text1 ? tavo::pixelsToTwips(g->Text1->height()) : 0;
 }
 
-#else
-// A build without the object editor window: no window is one.
-tavo::FlexGridView* objectGridView(QMdiSubWindow*) { return nullptr; }
-bool commitObjectGridEditor(QMdiSubWindow*) { return true; }
-bool pasteIntoObjectGrid(QMdiSubWindow*) { return false; }
-double objectGridEditorHeight(QMdiSubWindow*) { return 0; }
-#endif

@@ -290,7 +290,7 @@ MaterialCurve curveOf(int16_t kind, const std::vector<std::string>& cells, int r
             out.refusal = "No file name.";
             return out;
         }
-        const SSFileCheck found = fncSSCheckFile(file, gProjectFile.empty() ? "" : tavo::folderOf(gProjectFile));
+        const SSFileCheck found = fncSSCheckFile(file, fncMainProjectFolder());
         if (found.problem == SSFileProblem::NotFound) {
             out.refusal = "File not found: \"" + file + "\".";
             return out;
@@ -313,6 +313,7 @@ MaterialCurve curveOf(int16_t kind, const std::vector<std::string>& cells, int r
 
     // A cancelled question of a law ends the curve and leaves the job state as it was.
     gSSConfinementCancelled = false;
+    fncSSFileRefresh(); // a curve file edited since the last run or chart is read again
     const int16_t jobState = gJobState;
     auto stress = [&](const double& x, double& y) {
         y = law(x, record);

@@ -180,7 +180,7 @@ std::string mdiMain::fncCheckJobObjects()
     if (problem.empty())
         problem = watchProblem<Tendon>("Tendon");
     if (problem.empty())
-        problem = fncMainCheckFiles(gProjectFile.empty() ? std::string() : tavo::folderOf(gProjectFile));
+        problem = fncMainCheckFiles(fncMainProjectFolder());
     return problem;
 }
 
