@@ -84,6 +84,7 @@ std::optional<double> Chart::value(int row, int column) const {
 void Chart::clearValue(int row, int column) {
     checkCell(row, column);
     data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] = kEmpty;
+    markChanged(column, column);
     notifyData(row, column, row, column);
 }
 

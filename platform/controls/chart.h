@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavo {
@@ -148,6 +149,7 @@ public:
         // -0 would read back as "-0".
         data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
             std::isfinite(v) ? (v == 0 ? 0.0 : v) : std::numeric_limits<double>::quiet_NaN();
+        markChanged(column, column);
         if (listening_ > 0) notifyData(row, column, row, column);
     }
     void clearValue(int row, int column);
@@ -158,6 +160,7 @@ public:
         double* cell = data_.data() + static_cast<std::size_t>(row - 1) * cols_ + (xColumn - 1);
         cell[0] = std::isfinite(x) ? (x == 0 ? 0.0 : x) : std::numeric_limits<double>::quiet_NaN();
         cell[1] = std::isfinite(y) ? (y == 0 ? 0.0 : y) : std::numeric_limits<double>::quiet_NaN();
+        markChanged(xColumn, xColumn + 1);
         if (listening_ > 0) notifyData(row, xColumn, row, xColumn + 1);
     }
     // Raw row-major storage for painting: (RowCount x ColumnCount), NaN = empty.
@@ -224,6 +227,17 @@ public:
     // A data-once observer hears of the next data change again.
     void rearmData(ChartObserver* o);
 
+    // The columns whose cells were written since the last forgetChanges (first > second when
+    // none), so a painter can lay out again only the series that use them. A painter that
+    // finds changeResets() moved on since its own forgetChanges must not trust the range.
+    std::pair<int, int> changedColumns() const { return {changedLo_, changedHi_}; }
+    void forgetChanges() {
+        changedLo_ = std::numeric_limits<int>::max();
+        changedHi_ = 0;
+        ++changeResets_;
+    }
+    unsigned long long changeResets() const { return changeResets_; }
+
 private:
     void checkCell(int row, int column) const {
         if (row < 1 || row > rows_ || column < 1 || column > cols_) outOfRange();
@@ -231,6 +245,10 @@ private:
     [[noreturn]] static void outOfRange();
     void checkAxis(int id) const;
     void notifyData(int r1, int c1, int r2, int c2);
+    void markChanged(int c1, int c2) {
+        if (c1 < changedLo_) changedLo_ = c1;
+        if (c2 > changedHi_) changedHi_ = c2;
+    }
     void notifySize(int oldRows, int oldCols);
     void notifyStyle();
 
@@ -251,6 +269,9 @@ private:
     ChartValueScale scales_[2];
     std::vector<ChartObserver*> observers_;
     int listening_ = 0; // observers that hear of the next data change
+    int changedLo_ = std::numeric_limits<int>::max();
+    int changedHi_ = 0;
+    unsigned long long changeResets_ = 0;
 };
 
 } // namespace tavo

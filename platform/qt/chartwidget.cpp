@@ -261,6 +261,7 @@ struct AxisLayout {
 };
 
 struct SeriesLayout {
+    int xc = 0; // the series' X column
     QPen linePen;
     std::vector<QPolygonF> runs; // polylines, broken at empty cells and where they leave the plot
     bool straight = true;        // every segment along an axis
@@ -485,14 +486,30 @@ void markerPoints(const Chart& chart, const ChartGeometry& g, int xc, SeriesLayo
     }
 }
 
-std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeometry& g)
+// Series outside the columns `keepOutside` names are taken from `kept` (laid out over the same
+// geometry, their cells unchanged) instead of being laid out again.
+struct KeptSeries {
+    std::vector<SeriesLayout>* series = nullptr;
+    int changedLo = 0;
+    int changedHi = 0;
+};
+
+std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeometry& g, KeptSeries kept = {})
 {
     std::vector<SeriesLayout> out;
     const QRectF clip = g.plot.adjusted(-c.u.twips(300), -c.u.twips(300), c.u.twips(300), c.u.twips(300));
+    std::size_t next = 0; // kept series are in column order
     for (int xc = 1; xc < c.chart.ColumnCount(); xc += 2) {
+        if (kept.series && (xc + 1 < kept.changedLo || xc > kept.changedHi)) {
+            std::vector<SeriesLayout>& old = *kept.series;
+            while (next < old.size() && old[next].xc < xc) ++next;
+            if (next < old.size() && old[next].xc == xc) out.push_back(std::move(old[next]));
+            continue; // a series that drew nothing still draws nothing
+        }
         const ChartSeries& cs = c.chart.series(xc);
         const QColor color = autoSeriesColor(xc);
         SeriesLayout s;
+        s.xc = xc;
         if (cs.showLine && cs.pen.style != penStyle::Null) {
             s.linePen = makePen(cs.pen, color, c.u);
             lineRuns(c.chart, g, clip, xc, s);
@@ -523,7 +540,15 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
     return out;
 }
 
-std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* device, const QRectF& rect)
+bool sameAxis(const AxisRange& a, const AxisRange& b)
+{
+    return a.minimum == b.minimum && a.maximum == b.maximum && a.step == b.step && a.firstTick == b.firstTick;
+}
+
+// `previous`: the layout of the same rectangle and device before only the cells of the columns
+// in `kept` changed; its series are reused where their cells and the scales are unchanged.
+std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* device, const QRectF& rect,
+                                           ChartLayout* previous = nullptr, KeptSeries kept = {})
 {
     auto l = std::make_unique<ChartLayout>();
     const Units u{device ? double(device->logicalDpiY()) : 96.0};
@@ -534,7 +559,11 @@ std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* dev
     l->backdrop = qcolor(chart.backdropColor(), Qt::white);
     l->g = plotGeometry(c, rect);
     for (int id = 0; id < 2; ++id) l->axes[id] = axisLayout(c, l->g, rect, id);
-    l->series = seriesLayout(c, l->g);
+    const bool sameGeometry = previous && previous->g.plot == l->g.plot && sameAxis(previous->g.x, l->g.x) &&
+                              sameAxis(previous->g.y, l->g.y);
+    if (sameGeometry) kept.series = &previous->series;
+    else kept = {};
+    l->series = seriesLayout(c, l->g, kept);
     if (!chart.TitleText().empty()) {
         l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
         l->title = toQString(chart.TitleText());
@@ -657,9 +686,15 @@ const ChartLayout& ChartWidget::layout(QPainter& painter, const QRectF& rect) co
     QPaintDevice* device = painter.device();
     const double dpiX = device ? device->logicalDpiX() : 96;
     const double dpiY = device ? device->logicalDpiY() : 96;
-    if (stale_ || !layout_ || layout_->rect != rect || layout_->dpiX != dpiX || layout_->dpiY != dpiY) {
-        layout_ = computeLayout(chart_, device, rect);
-        stale_ = false;
+    const bool sameFrame = layout_ && layout_->rect == rect && layout_->dpiX == dpiX && layout_->dpiY == dpiY;
+    if (stale_ || !sameFrame) {
+        // Only some cells changed since our last layout of this frame: keep the other series.
+        const auto [lo, hi] = chart_.changedColumns();
+        const bool keep = sameFrame && !allStale_ && chart_.changeResets() == changeResetsSeen_;
+        layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr, KeptSeries{nullptr, lo, hi});
+        chart_.forgetChanges();
+        changeResetsSeen_ = chart_.changeResets();
+        stale_ = allStale_ = false;
         // From here on the next data change must be heard, whoever draws.
         chart_.rearmData(const_cast<ChartWidget*>(this));
     }

@@ -81,11 +81,13 @@ protected:
 
 private:
     void dataChanged(int, int, int, int) override { changed(); }
-    void sizeChanged(int, int) override { changed(); }
-    void styleChanged() override { changed(); }
-    void changed()
+    void sizeChanged(int, int) override { changed(true); }
+    void styleChanged() override { changed(true); }
+    // `everything`: not only cell values changed, so no series layout can be kept.
+    void changed(bool everything = false)
     {
         stale_ = true;
+        if (everything) allStale_ = true;
         unpainted_ = true;
         scheduleRepaint();
     }
@@ -104,6 +106,8 @@ private:
     int paintCount_ = 0;
     bool scheduled_ = false;
     mutable bool stale_ = true; // the layout no longer matches the chart
+    mutable bool allStale_ = true; // ... and more than cell values changed
+    mutable unsigned long long changeResetsSeen_ = 0; // the chart's count after our last reset
     bool unpainted_ = true;     // changes the widget has not painted yet
     mutable std::unique_ptr<ChartLayout> layout_;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 
 using namespace tavo;
@@ -342,6 +343,45 @@ TEST(ChartWidget, CopiesItselfToTheClipboardAsAPicture)
     w.copyToClipboard();
     const QImage img = QApplication::clipboard()->image();
     EXPECT_EQ(img.size(), QSize(320, 200));
+}
+
+// A layout made again after some cells changed keeps the series whose cells did not change;
+// the picture must still equal one laid out from scratch, whether the change keeps the scales,
+// widens them, fills a series that drew nothing or empties a cell.
+TEST(ChartWidget, ChangedCellsGiveThePictureOfAFreshLayout)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Chart&)> change;
+    };
+    const Case cases[] = {
+        {"one series within the scales", [](Chart& c) { point(c, 2, 3, 1.5, 2.5); }},
+        {"a point that widens the scales", [](Chart& c) { point(c, 3, 5, 40, -30); }},
+        {"an empty series filled",
+         [](Chart& c) {
+             point(c, 1, 7, 1, 1);
+             point(c, 2, 7, 3, 3);
+         }},
+        {"a cell emptied", [](Chart& c) { c.clearValue(2, 1); }},
+    };
+    const QSize size(400, 300);
+    for (const Case& k : cases) {
+        Chart c;
+        initLook(c);
+        c.setColumnCount(8);
+        c.setRowCount(4);
+        const Color colors[4] = {Color::rgb(0, 0, 255), Color::rgb(255, 0, 0), Color::rgb(0, 160, 0),
+                                 Color::rgb(0, 128, 128)};
+        for (int s = 0; s < 4; ++s) line(c, 2 * s + 1, colors[s]);
+        for (int s = 0; s < 3; ++s)
+            for (int r = 1; r <= 4; ++r) point(c, r, 2 * s + 1, r, (s + 1) * (r % 3));
+        ChartWidget w(c);
+        w.toImage(size);
+        k.change(c);
+        const QImage again = w.toImage(size);
+        ChartWidget fresh(c);
+        EXPECT_TRUE(again == fresh.toImage(size)) << k.what;
+    }
 }
 
 TEST(ChartWidget, RepaintsAtMostThirtyTimesASecondWhileDataChange)
