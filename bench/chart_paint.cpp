@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,12 +58,4 @@ BENCHMARK(BM_AppendAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavo::bench::run(argc, argv); }

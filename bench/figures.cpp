@@ -14,6 +14,8 @@
 #include "ui/main/result_slots.h"
 #include "ui/results/frmChart.h"
 
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,15 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class BenchHost : public tavo::TestHost {
-public:
-    BenchHost()
-    {
-        allowUnexpectedMessages();
-        setFailureHandler([](const std::string&) {});
-    }
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
+using BenchHost = tavo::bench::QuietHost;
 
 constexpr int kSolids = 5000;
 constexpr int kBars = 50;
@@ -71,17 +65,13 @@ void fineSection()
 }
 
 struct Frame {
-    std::string dir;
+    tavo::bench::ScratchWinDir dir{"tavo-bench-figures"};
     BenchHost host;
     std::unique_ptr<tavo::ScopedHost> scope;
     std::unique_ptr<mdiMain> main;
 
     Frame()
     {
-        dir = (fs::temp_directory_path() / "tavo-bench-figures").string();
-        fs::create_directories(dir);
-        setenv("TAVO_WINDIR", dir.c_str(), 1);
-        tavo::profileCacheClear();
         // Figure windows open maximized: the figure fills the frame's 1200 x 900 area.
         tavo::WritePrivateProfileStringA("frmChart", "State", "2", fncMainSettingsFile().c_str());
         scope = std::make_unique<tavo::ScopedHost>(host);
@@ -102,8 +92,6 @@ struct Frame {
     {
         main->mnuWindowAll_Click(2);
         main.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     frmChart& figure() const { return *static_cast<frmChart*>(main->mdiArea()->activeSubWindow()); }
@@ -113,9 +101,25 @@ Frame* gFrame = nullptr; // made and destroyed in main, inside the application's
 
 Frame& frame() { return *gFrame; }
 
+// The frame for the whole run, made inside the application.
+struct FrameRun {
+    Frame f;
+    FrameRun() { gFrame = &f; }
+    ~FrameRun() { gFrame = nullptr; }
+};
+
 double seconds(std::chrono::steady_clock::time_point from)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Until the active window has painted what the command started at `t0` wrote (a second at most).
+void awaitPaint(Frame& f, std::chrono::steady_clock::time_point t0)
+{
+    tavo::ChartWidget* w = f.figure().chartWidget();
+    const int before = w->paintCount();
+    while (w->paintCount() == before && seconds(t0) < 1)
+        QCoreApplication::processEvents();
 }
 
 // Until the new window has painted what the command wrote.
@@ -125,10 +129,7 @@ void BM_SectionFigureCommand(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f.main->mnuObjectFigure_Click();
-        tavo::ChartWidget* w = f.figure().chartWidget();
-        const int before = w->paintCount();
-        while (w->paintCount() == before && seconds(t0) < 1)
-            QCoreApplication::processEvents();
+        awaitPaint(f, t0);
         state.SetIterationTime(seconds(t0));
     }
     const QSize size = f.figure().chartWidget()->size();
@@ -191,10 +192,7 @@ void BM_MaterialCurveCommand(benchmark::State& state)
         QCoreApplication::processEvents();
         const auto t0 = std::chrono::steady_clock::now();
         f.main->mnuObjectChart_Click();
-        tavo::ChartWidget* w = f.figure().chartWidget();
-        const int before = w->paintCount();
-        while (w->paintCount() == before && seconds(t0) < 1)
-            QCoreApplication::processEvents();
+        awaitPaint(f, t0);
         state.SetIterationTime(seconds(t0));
         points = f.figure().MSChart1().RowCount() - 2;
     }
@@ -208,14 +206,4 @@ BENCHMARK(BM_MaterialCurveCommand)->UseManualTime()->Unit(benchmark::kMillisecon
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    Frame f;
-    gFrame = &f;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavo::bench::run<FrameRun>(argc, argv); }

@@ -22,6 +22,8 @@
 #include "ui/main/mdiMain.h"
 #include "ui/main/project_file.h"
 
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -232,13 +234,9 @@ void BM_BatchDefaultOverQuiet(benchmark::State& state)
 BENCHMARK(BM_WindowsOverHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BatchDefaultOverQuiet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    setup();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The scratch folder made before the first benchmark, inside the application.
+struct Started {
+    Started() { setup(); }
+};
+
+int main(int argc, char** argv) { return tavo::bench::run<Started>(argc, argv); }

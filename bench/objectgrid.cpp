@@ -11,6 +11,8 @@
 #include "ui/main/mdiMain.h"
 #include "ui/main/result_slots.h"
 
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,30 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr int kSolids = 5000;
 
-class BenchHost : public tavo::TestHost {
-public:
-    BenchHost()
-    {
-        allowUnexpectedMessages();
-        setFailureHandler([](const std::string&) {});
-    }
-    void processEvents() override { QCoreApplication::processEvents(); }
-};
+using BenchHost = tavo::bench::QuietHost;
 
-struct Setup {
-    std::string dir;
-    Setup()
-    {
-        dir = (fs::temp_directory_path() / "tavo-bench-objectgrid").string();
-        fs::create_directories(dir);
-        setenv("TAVO_WINDIR", dir.c_str(), 1);
-        tavo::profileCacheClear();
-    }
-    ~Setup()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct Setup : tavo::bench::ScratchWinDir {
+    Setup() : ScratchWinDir("tavo-bench-objectgrid") {}
 };
 
 void fillModel()
@@ -149,13 +131,4 @@ BENCHMARK(BM_ObjectCommandToPaintedGrid)->UseManualTime()->Unit(benchmark::kMill
 BENCHMARK(BM_CommitWidth)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 BENCHMARK(BM_CloseStoresRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    Setup setup;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavo::bench::run<Setup>(argc, argv); }

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -74,12 +76,4 @@ BENCHMARK(BM_OpenOptionDialog)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavo::bench::run(argc, argv); }

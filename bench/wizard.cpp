@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QToolButton>
+#include "bench/support/bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,20 +32,8 @@ namespace {
 
 constexpr int kSolids = 10000;
 
-struct WinDir {
-    std::string dir;
-    WinDir()
-    {
-        dir = (fs::temp_directory_path() / "tavo-bench-wizard").string();
-        fs::create_directories(dir);
-        setenv("TAVO_WINDIR", dir.c_str(), 1);
-        tavo::profileCacheClear();
-    }
-    ~WinDir()
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+struct WinDir : tavo::bench::ScratchWinDir {
+    WinDir() : ScratchWinDir("tavo-bench-wizard") {}
 };
 
 // The section figure as the Figure command leaves it for 10,000 used solids of Number 1: a
@@ -147,12 +137,4 @@ BENCHMARK(BM_AddFibers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tavo::bench::run(argc, argv); }

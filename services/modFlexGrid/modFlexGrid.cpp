@@ -1,6 +1,7 @@
 #include "services/modFlexGrid/modFlexGrid.h"
 
 #include "platform/core/profile.h"
+#include "services/modUtil/modUtil.h"
 
 #include <algorithm>
 
@@ -38,6 +39,19 @@ int fncFlexGridStoredSize(const std::string& section, const std::string& key, in
 {
     const int32_t v = GetPrivateProfileIntA(section.c_str(), key.c_str(), defaultTwips, fileName.c_str());
     return std::clamp<int32_t>(v, 0, kFlexGridLargestStoredSize);
+}
+
+std::string fncFlexGridColWidthKey(const FlexGrid& grid, const std::string& prefix, int col)
+{
+    return prefix + (col < grid.FixedCols() ? "FixedColWidth" : "ColWidth") + std::to_string(col);
+}
+
+void fncFlexGridSaveColWidths(const FlexGrid& grid, const std::string& section, const std::string& prefix,
+                              const std::string& fileName)
+{
+    for (int c = 0; c < grid.Cols(); ++c)
+        fncUtilWriteProfileString(section, fncFlexGridColWidthKey(grid, prefix, c),
+                                  std::to_string(grid.ColWidth(c)), fileName);
 }
 
 } // namespace tavo

@@ -32,4 +32,11 @@ constexpr int kFlexGridLargestStoredSize = 100000;
 int fncFlexGridStoredSize(const std::string& section, const std::string& key, int defaultTwips,
                           const std::string& fileName);
 
+// The settings key of a column's width: `prefix` then "FixedColWidth" or "ColWidth" and the
+// column number.
+std::string fncFlexGridColWidthKey(const FlexGrid& grid, const std::string& prefix, int col);
+// Every column's width written under fncFlexGridColWidthKey.
+void fncFlexGridSaveColWidths(const FlexGrid& grid, const std::string& section, const std::string& prefix,
+                              const std::string& fileName);
+
 } // namespace tavo

@@ -195,12 +195,12 @@ void frmGrid::Form_Load()
         g.setTextMatrix(0, g.FixedCols() + static_cast<int>(c), cols[c].header);
 
     for (int c = 0; c < g.FixedCols(); ++c) {
-        g.setColWidth(c, widthFromSettings(tag_ + "FixedColWidth" + std::to_string(c)));
+        g.setColWidth(c, widthFromSettings(tavo::fncFlexGridColWidthKey(g, tag_, c)));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
         g.setColAlignment(c, tavo::flexAlign::CenterCenter);
     }
     for (int c = g.FixedCols(); c < g.Cols(); ++c) {
-        g.setColWidth(c, widthFromSettings(tag_ + "ColWidth" + std::to_string(c)));
+        g.setColWidth(c, widthFromSettings(tavo::fncFlexGridColWidthKey(g, tag_, c)));
         g.setFixedAlignment(c, tavo::flexAlign::CenterCenter);
         g.setColAlignment(c, tavo::flexAlign::LeftCenter);
     }
@@ -240,13 +240,7 @@ bool frmGrid::Form_Unload()
     unloaded_ = true;
     tavo::fncControlSaveWindow(*this, fncMainSettingsFile());
     Form_Deactivate();
-    const std::string file = fncMainSettingsFile();
-    for (int c = 0; c < grid_.FixedCols(); ++c)
-        tavo::fncUtilWriteProfileString(kSection, tag_ + "FixedColWidth" + std::to_string(c),
-                                        std::to_string(grid_.ColWidth(c)), file);
-    for (int c = grid_.FixedCols(); c < grid_.Cols(); ++c)
-        tavo::fncUtilWriteProfileString(kSection, tag_ + "ColWidth" + std::to_string(c),
-                                        std::to_string(grid_.ColWidth(c)), file);
+    tavo::fncFlexGridSaveColWidths(grid_, kSection, tag_, fncMainSettingsFile());
     return true;
 }
 

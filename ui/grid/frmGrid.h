@@ -112,6 +112,7 @@ private:
     void placeOver(QWidget* editor);
     void moveCell(int key);
     void commitAndMove(bool (frmGrid::*commit)(), int key);
+    bool endEditKey(int& KeyAscii, bool (frmGrid::*commit)(), bool swallow);
     bool textRules(const std::string& header);
     bool pasteFits();
     void tidyPastedChecks();

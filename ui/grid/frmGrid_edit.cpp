@@ -454,6 +454,22 @@ void frmGrid::commitAndMove(bool (frmGrid::*commit)(), int key)
     moveCell(key);
 }
 
+// Return commits the editor and moves down, Escape leaves it without storing; true when the key
+// was one of them (and, with `swallow`, cleared).
+bool frmGrid::endEditKey(int& KeyAscii, bool (frmGrid::*commit)(), bool swallow)
+{
+    if (KeyAscii != tavo::vbKey::Return && KeyAscii != tavo::vbKey::Escape) return false;
+    const bool commits = KeyAscii == tavo::vbKey::Return;
+    if (swallow) KeyAscii = 0;
+    if (commits) {
+        commitAndMove(commit, tavo::vbKey::Down);
+    } else {
+        escaping_ = true;
+        (this->*commit)();
+    }
+    return true;
+}
+
 namespace {
 bool isArrow(int key) { return key >= tavo::vbKey::Left && key <= tavo::vbKey::Down; }
 } // namespace
@@ -476,19 +492,11 @@ void frmGrid::Text1_KeyDown(int& KeyCode, int)
 
 void frmGrid::Text1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == tavo::vbKey::Return) {
-        KeyAscii = 0;
-        commitAndMove(&frmGrid::Text1_LostFocus, tavo::vbKey::Down);
-    } else if (KeyAscii == tavo::vbKey::Escape) {
-        KeyAscii = 0;
-        escaping_ = true;
-        Text1_LostFocus();
-    } else {
-        const grid::Column col = columnAt(kind(), offsetOf(mEditCol));
-        if (!col.filter) tavo::raiseError51(std::string("text editor column ") + col.header);
-        int16_t code = static_cast<int16_t>(KeyAscii);
-        KeyAscii = tavo::fncControlKeyFilter(code, col.filter);
-    }
+    if (endEditKey(KeyAscii, &frmGrid::Text1_LostFocus, true)) return;
+    const grid::Column col = columnAt(kind(), offsetOf(mEditCol));
+    if (!col.filter) tavo::raiseError51(std::string("text editor column ") + col.header);
+    int16_t code = static_cast<int16_t>(KeyAscii);
+    KeyAscii = tavo::fncControlKeyFilter(code, col.filter);
 }
 
 void frmGrid::Check1_KeyDown(int& KeyCode, int)
@@ -501,14 +509,7 @@ void frmGrid::Check1_KeyDown(int& KeyCode, int)
 
 void frmGrid::Check1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == tavo::vbKey::Return) {
-        KeyAscii = 0;
-        commitAndMove(&frmGrid::Check1_LostFocus, tavo::vbKey::Down);
-    } else if (KeyAscii == tavo::vbKey::Escape) {
-        KeyAscii = 0;
-        escaping_ = true;
-        Check1_LostFocus();
-    }
+    endEditKey(KeyAscii, &frmGrid::Check1_LostFocus, true);
 }
 
 void frmGrid::Command1_KeyDown(int& KeyCode, int)
@@ -521,14 +522,10 @@ void frmGrid::Command1_KeyDown(int& KeyCode, int)
 
 void frmGrid::Command1_KeyPress(int& KeyAscii)
 {
-    const int code = KeyAscii;
+    int code = KeyAscii;
     KeyAscii = 0; // the button never sees a character itself
-    if (code == tavo::vbKey::Return) {
-        commitAndMove(&frmGrid::Command1_LostFocus, tavo::vbKey::Down);
-    } else if (code == tavo::vbKey::Escape) {
-        escaping_ = true;
-        Command1_LostFocus();
-    } else if (code == tavo::vbKey::Back) {
+    if (endEditKey(code, &frmGrid::Command1_LostFocus, false)) return;
+    if (code == tavo::vbKey::Back) {
         if (caption1_.empty()) {
             tavo::host().beep();
         } else {
@@ -553,28 +550,17 @@ void frmGrid::DropDownCombo1_KeyDown(int& KeyCode, int)
 
 void frmGrid::DropDownCombo1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == tavo::vbKey::Return) {
-        commitAndMove(&frmGrid::DropDownCombo1_LostFocus, tavo::vbKey::Down);
-    } else if (KeyAscii == tavo::vbKey::Escape) {
-        escaping_ = true;
-        DropDownCombo1_LostFocus();
-    } else {
-        const int k = kind();
-        if ((k != 2 && k != 3) || std::string(headerAt(mEditCol)) != "Diameter")
-            tavo::raiseError51(std::string("size filter column ") + headerAt(mEditCol));
-        int16_t code = static_cast<int16_t>(KeyAscii);
-        KeyAscii = tavo::fncControlKeyFilter(code, k == 2 ? std::string("D.0123456789\b") : std::string("Double"));
-    }
+    if (endEditKey(KeyAscii, &frmGrid::DropDownCombo1_LostFocus, false)) return;
+    const int k = kind();
+    if ((k != 2 && k != 3) || std::string(headerAt(mEditCol)) != "Diameter")
+        tavo::raiseError51(std::string("size filter column ") + headerAt(mEditCol));
+    int16_t code = static_cast<int16_t>(KeyAscii);
+    KeyAscii = tavo::fncControlKeyFilter(code, k == 2 ? std::string("D.0123456789\b") : std::string("Double"));
 }
 
 void frmGrid::DropDownList1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == tavo::vbKey::Return) {
-        commitAndMove(&frmGrid::DropDownList1_LostFocus, tavo::vbKey::Down);
-    } else if (KeyAscii == tavo::vbKey::Escape) {
-        escaping_ = true;
-        DropDownList1_LostFocus();
-    }
+    endEditKey(KeyAscii, &frmGrid::DropDownList1_LostFocus, false);
 }
 
 void frmGrid::Command1_Click()
