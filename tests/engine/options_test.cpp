@@ -86,8 +86,9 @@ TEST_F(Options, DialogKeysComeInTheDialogsOrderWithTheirDefaults)
         EXPECT_EQ(k.type, rows[i].type);
         EXPECT_EQ(fncOptionDefaultText(k.id), rows[i].def);
         // The default text is what the dialog shows: the general number form of the value.
-        if (k.type == T::Double)
+        if (k.type == T::Double) {
             EXPECT_EQ(tavo::formatGeneral(*tavo::parseNumber(k.defaultText)), k.defaultText);
+        }
     }
     const OptionKey& step = fncOptionKey(Option::CurvatureUserRangeStep);
     EXPECT_EQ(step.type, T::Text);

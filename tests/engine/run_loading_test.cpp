@@ -356,7 +356,7 @@ TEST_F(Loading, ViewsWrittenAtEventTurnsEndAsViewsWrittenAtEveryStep) {
             run();
             EXPECT_EQ(f.messages, std::vector<std::string>{c.message});
             shown[deferred] = shownResults(f);
-            if (deferred) EXPECT_GT(turns, 20);
+            if (deferred) { EXPECT_GT(turns, 20); }
         }
         ASSERT_FALSE(shown[0].empty());
         EXPECT_EQ(shown[0], shown[1]);

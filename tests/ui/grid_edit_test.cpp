@@ -84,8 +84,9 @@ TEST_F(GridEditTest, EachColumnOpensItsEditorOrNone)
         EXPECT_TRUE(w->commitEditor());
         EXPECT_EQ(openEditor(w), "");
         // The text box keeps the text; a check box and a list write what they show.
-        if (std::string(c.editor) != "Check1" && std::string(c.editor) != "DropDownList1")
+        if (std::string(c.editor) != "Check1" && std::string(c.editor) != "DropDownList1") {
             EXPECT_EQ(cell(w, 1, c.header), "7");
+        }
         w->discardRows();
         ASSERT_TRUE(w->close());
     }

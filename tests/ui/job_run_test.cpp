@@ -218,8 +218,9 @@ TEST_F(WholeJob, BatchWritesEachProjectsFiles)
             SCOPED_TRACE(c.files[i]);
             const std::string txt = winDir.read(fs::path(c.files[i]).filename().string() + ".txt");
             EXPECT_EQ(!txt.empty(), c.txt[i]);
-            if (c.txt[i])
+            if (c.txt[i]) {
                 EXPECT_EQ(countLines(txt), 1u + 4u); // header and curvatures 0 .. 3E-07
+            }
             EXPECT_EQ(winDir.read(fs::path(c.files[i]).filename().string() + ".log"),
                       fncMainLogLine("2001/02/03", "04:05:06", c.logged[i]) + "\r\n");
         }

@@ -268,8 +268,9 @@ TEST_F(Frame, CommandStatesFollowTheJobState)
         for (QAction* a : frame->mnuFileManage)
             EXPECT_EQ(a->isEnabled(), c.file);
         for (QAction* a : frame->mnuFileRecentPath)
-            if (a->isVisible()) // a hidden action reads as disabled
+            if (a->isVisible()) { // a hidden action reads as disabled
                 EXPECT_EQ(a->isEnabled(), c.file);
+            }
         for (QAction* a : frame->mnuObjectSetting)
             EXPECT_EQ(a->isEnabled(), c.file);
         EXPECT_EQ(frame->mnuObjectSectionParameter->isEnabled(), c.file);

@@ -59,8 +59,9 @@ TEST_F(Examples, OpenAsCompleteProjects)
             const Tendon& t = gTendons[static_cast<size_t>(i)];
             EXPECT_LT(t.Depth, e.depth);
             // Named beside the project, so it is found whichever folder the program runs in.
-            if (t.Type == "File")
+            if (t.Type == "File") {
                 EXPECT_TRUE(fncSSCheckFile(t.File, (kRepo / "examples").string()).ok()) << t.File;
+            }
         }
     }
 }

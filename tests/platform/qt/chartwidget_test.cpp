@@ -238,8 +238,8 @@ TEST(ChartWidgetPicture, MarkerOfEachStyle)
         EXPECT_LE(n, k.area * 1.15 + 1);
         const int upper = countColor(img, QRect(around.left(), around.top(), 61, 30), 255, 0, 0);
         const int lower = countColor(img, QRect(around.left(), int(at.y()) + 1, 61, 30), 255, 0, 0);
-        if (k.upperMinusLower > 0) EXPECT_GT(upper, 2 * lower);
-        if (k.upperMinusLower < 0) EXPECT_GT(lower, 2 * upper);
+        if (k.upperMinusLower > 0) { EXPECT_GT(upper, 2 * lower); }
+        if (k.upperMinusLower < 0) { EXPECT_GT(lower, 2 * upper); }
     }
 }
 
