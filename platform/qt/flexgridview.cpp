@@ -231,6 +231,8 @@ public:
             return {};
         switch (role) {
         case Qt::DisplayRole: return toQString(g_.TextMatrix(r, c));
+        // A cell too narrow for its text shows it whole when the pointer rests on it.
+        case Qt::ToolTipRole: return g_.TextMatrix(r, c).empty() ? QVariant() : QVariant(toQString(g_.TextMatrix(r, c)));
         case Qt::TextAlignmentRole: return int(alignmentOf(g_.ColAlignment(c), g_.TextMatrix(r, c)));
         case Qt::BackgroundRole:
             if (highlighted(r, c))
@@ -256,6 +258,7 @@ public:
         auto at = [&](int k) -> const std::string& { return across ? g_.TextMatrix(k, other) : g_.TextMatrix(other, k); };
         switch (role) {
         case Qt::DisplayRole: return shownText(across, n, at);
+        case Qt::ToolTipRole: return across ? QVariant(shownText(across, n, at).replace(QLatin1Char('\n'), QLatin1Char(' '))) : QVariant();
         case Qt::TextAlignmentRole: {
             const int col = across ? other : 0;
             int width = 0;

@@ -69,6 +69,14 @@ TEST_F(GridView, FixedRowsAndColumnsAreTheHeaders)
 
     g.setTextMatrix(0, 2, "Depth");
     EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Depth");
+    // What a narrow cell cuts short is whole in its tool tip.
+    g.setTextMatrix(0, 2, "Half Span Fiber Number");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), "Half Span Fiber Number");
+    g.setTextMatrix(1, 1, "-1.23456789012345E-09");
+    EXPECT_EQ(m->data(m->index(0, 0), Qt::ToolTipRole).toString(), "-1.23456789012345E-09");
+    g.setTextMatrix(1, 1, "");
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::ToolTipRole).isValid());
+    g.setTextMatrix(1, 1, "1:1");
     g.setFixedCols(2);
     EXPECT_EQ(m->columnCount(), 2);
     EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "1:0 1:1");
