@@ -33,11 +33,14 @@ if [ "${TAVO_SKIP_FUZZ:-0}" != "1" ]; then
       fuzz_numtext) max_len=64 ;;
       *) max_len=4096 ;;
     esac
+    # The file readers also start from the shipped examples.
+    seeds=("tests/fuzz/corpus/$name")
+    case "$name" in fuzz_project|fuzz_ssfile) seeds+=(examples) ;; esac
     # New inputs go to a scratch folder; the committed seeds stay as they are.
     found=$(mktemp -d)
     echo "== $name"
     "$f" -max_total_time="${TAVO_FUZZ_SECONDS:-15}" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=0 "$found" "tests/fuzz/corpus/$name" 2>&1 | tail -n 2 || status=1
+      -print_final_stats=0 "$found" "${seeds[@]}" 2>&1 | tail -n 2 || status=1
     rm -rf "$found"
   done
 fi
