@@ -3,6 +3,7 @@
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
+#include "platform/core/profile.h"
 #include "platform/qt/printers.h"
 #include "platform/qt/qtext.h"
 #include "services/modControl/modControl_qt.h"
@@ -135,17 +136,11 @@ void frmPrinter::Form_Load()
     gPrinterPaperSize = static_cast<int16_t>(printers.paperSize());
     gPrinterOrientation = static_cast<int16_t>(printers.orientation());
 
-    const std::vector<std::string> names = printers.names();
-    for (size_t i = 0; i < names.size(); ++i) {
-        Combo1->addItem(toQString(names[i]));
-        // A combo box selects its first item by itself; only a match is selected here.
-        if (Combo1->count() == 1)
-            Combo1->setCurrentIndex(-1);
-        if (names[i] == gPrinterDeviceName) {
-            Combo1->setCurrentIndex(static_cast<int>(i));
-            Combo1_Click();
-        }
-    }
+    for (const std::string& name : printers.names())
+        Combo1->addItem(toQString(name));
+    // Only the current printer is selected, not the combo box's own first item.
+    if (tavo::fncControlComboSelect(*Combo1, gPrinterDeviceName) >= 0)
+        Combo1_Click();
     Combo1Tag = std::to_string(Combo1->currentIndex());
     Option1_Click(gPrinterOrientation == 2 ? 1 : 0);
 }
@@ -169,27 +164,20 @@ void frmPrinter::Combo1_Click()
             Combo2->addItem(toQString(keys[size_t(k)]));
     } else {
         setCursor(Qt::WaitCursor);
+        tavo::ProfileBatch batch; // the accepted papers land in one rewrite of the file
         for (int code = tavo::gPaperSizes.lower(); code <= tavo::gPaperSizes.upper(); ++code) {
             if (!printers.setPaperSize(code))
                 continue;
             Combo2->addItem(toQString(tavo::gPaperSizes[code].Name));
             tavo::fncUtilWriteProfileString(device, tavo::gPaperSizes[code].Name, "True", ini);
         }
+        batch.flush();
         unsetCursor();
     }
 
     // The paper of the opening, never the one chosen before this printer change.
-    Combo2->setCurrentIndex(-1);
-    const std::string wanted = paperName(gPrinterPaperSize);
-    if (wanted.empty())
-        return;
-    for (int k = 0; k < Combo2->count(); ++k) {
-        if (fromQString(Combo2->itemText(k)) == wanted) {
-            Combo2->setCurrentIndex(k);
-            Combo2_Click();
-            break;
-        }
-    }
+    if (tavo::fncControlComboSelect(*Combo2, paperName(gPrinterPaperSize)) >= 0)
+        Combo2_Click();
 }
 
 void frmPrinter::Combo2_Click()
