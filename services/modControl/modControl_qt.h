@@ -3,6 +3,8 @@
 // close command and the recent-path menu.
 #include "services/modControl/modControl.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +26,14 @@ inline std::string fncControlCheckText(const QWidget&, int16_t value) { return f
 int16_t fncControlComboSelect(QComboBox& combo, const std::string& value);
 // Index of the first checked button, -1 when none is.
 int16_t fncControlOptionIndex(std::span<QAbstractButton* const> buttons);
+// The same for a control array of option buttons of one kind (radio or tool buttons).
+template <class Button, std::size_t N>
+int16_t fncControlOptionIndex(const std::array<Button*, N>& buttons)
+{
+    std::array<QAbstractButton*, N> group{};
+    for (std::size_t i = 0; i < N; ++i) group[i] = buttons[i];
+    return fncControlOptionIndex(std::span<QAbstractButton* const>(group));
+}
 // Selects the whole text.
 void fncControlSelectAll(QLineEdit& edit);
 void fncControlSelectAll(QComboBox& combo);

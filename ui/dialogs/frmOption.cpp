@@ -386,8 +386,7 @@ void frmOption::TabStrip1_Click()
     case 3: target = Check31[0]; break;
     case 4: target = Check41[0]; break;
     case 5: {
-        const int k = tavo::fncControlOptionIndex(std::span<QAbstractButton* const>(
-            reinterpret_cast<QAbstractButton* const*>(Option51.data()), Option51.size()));
+        const int k = tavo::fncControlOptionIndex(Option51);
         if (k >= 0)
             target = Option51[size_t(k)];
         break;
@@ -417,7 +416,6 @@ void frmOption::keyPressEvent(QKeyEvent* event)
 void frmOption::Command1_Click(int Index)
 {
     tavo::checkIndex("Command1", Index, 3);
-    const std::string ini = fncMainSettingsFile();
     switch (Index) {
     case 0: {
         // Reached with Enter: the box with the focus is checked as if it had been left.
@@ -427,8 +425,7 @@ void frmOption::Command1_Click(int Index)
         storeFields(2, 32);
         applyAxis();
         storeFields(33, 42);
-        const int arrange = tavo::fncControlOptionIndex(std::span<QAbstractButton* const>(
-            reinterpret_cast<QAbstractButton* const*>(Option51.data()), Option51.size()));
+        const int arrange = tavo::fncControlOptionIndex(Option51);
         fncOptionWrite(Option::WindowArrange, std::to_string(arrange < 0 ? 2 : arrange));
         batch.flush();
         leaving_ = true;

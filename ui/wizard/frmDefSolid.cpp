@@ -243,12 +243,6 @@ void frmDefSolid::Form_Load()
     fncDrawSection();
 }
 
-int16_t frmDefSolid::optionIndex(const std::array<QToolButton*, 3>& group) const
-{
-    std::array<QAbstractButton*, 3> buttons{group[0], group[1], group[2]};
-    return tavo::fncControlOptionIndex(std::span<QAbstractButton* const>(buttons));
-}
-
 void frmDefSolid::fncShowPage()
 {
     // A step that fails is skipped and the next one runs.
@@ -264,7 +258,7 @@ void frmDefSolid::fncShowPage()
     for (QPushButton* b : Command1) b->setDefault(false);
     (intPage == 2 ? Command1[2] : Command1[0])->setDefault(true);
 
-    const int whole = optionIndex(Option01);
+    const int whole = tavo::fncControlOptionIndex(Option01);
     switch (intPage) {
     case 0:
         try {
@@ -280,7 +274,7 @@ void frmDefSolid::fncShowPage()
         const bool iSection = whole == wizard::shape::ISection;
         Text11[1]->setEnabled(whole != wizard::shape::Ellipse);
         for (int i : {3, 4, 5}) Text11[i]->setEnabled(iSection);
-        const int hole = iSection ? wizard::shape::None : optionIndex(Option02);
+        const int hole = iSection ? wizard::shape::None : tavo::fncControlOptionIndex(Option02);
         const bool anyHole = hole == wizard::shape::Trapezoid || hole == wizard::shape::Ellipse;
         Text12[0]->setEnabled(anyHole);
         Text12[1]->setEnabled(hole == wizard::shape::Trapezoid);
@@ -326,13 +320,13 @@ void frmDefSolid::Command1_Click(int Index)
             const auto put = [&](const char* key, const std::string& value) {
                 tavo::fncUtilWriteProfileString(kSection, key, value, file);
             };
-            put("Whole", std::to_string(optionIndex(Option01)));
-            put("Hollow", std::to_string(optionIndex(Option02)));
+            put("Whole", std::to_string(tavo::fncControlOptionIndex(Option01)));
+            put("Hollow", std::to_string(tavo::fncControlOptionIndex(Option02)));
             for (int i = 0; i < 6; ++i) put(kWholeKeys[i], text(Text11[i]));
             put(kTopKeys[0], text(Text13[0]));
             for (int i = 0; i < 3; ++i) put(kHoleKeys[i], text(Text12[i]));
             put(kTopKeys[1], text(Text13[1]));
-            put("Fibers", std::to_string(Option21[0]->isChecked() ? 0 : Option21[1]->isChecked() ? 1 : -1));
+            put("Fibers", std::to_string(tavo::fncControlOptionIndex(Option21)));
             put("Fibers_in_Number", text(Text21));
             put("Fibers_in_Height", text(Text22));
             batch.flush();
@@ -589,9 +583,9 @@ bool frmDefSolid::eventFilter(QObject* watched, QEvent* event)
 wizard::SectionInput frmDefSolid::input() const
 {
     wizard::SectionInput in;
-    in.whole = optionIndex(Option01);
-    in.hole = optionIndex(Option02);
-    in.mode = Option21[0]->isChecked() ? 0 : Option21[1]->isChecked() ? 1 : -1;
+    in.whole = tavo::fncControlOptionIndex(Option01);
+    in.hole = tavo::fncControlOptionIndex(Option02);
+    in.mode = tavo::fncControlOptionIndex(Option21);
     for (int i = 0; i < 6; ++i) in.dims[static_cast<size_t>(i)] = text(Text11[i]);
     in.top = text(Text13[0]);
     for (int i = 0; i < 3; ++i) in.holeDims[static_cast<size_t>(i)] = text(Text12[i]);

@@ -114,7 +114,6 @@ protected:
 private:
     void buildControls();
     void unload(int errorNumber);
-    int16_t optionIndex(const std::array<QToolButton*, 3>& group) const;
     // The handlers of a field by its place: 0 Text11, 1 Text12, 2 Text13, 3 Text21, 4 Text22.
     bool fieldOf(const QObject* w, int& family, int& index) const;
     void gotFocus(int family, int index);
