@@ -59,6 +59,15 @@ void UpDown::syncBuddy() {
         buddy_->setText(QString::number(value_));
 }
 
+namespace {
+
+int saturate(double v)
+{
+    return v < -2147483647.0 ? -2147483647 : v > 2147483647.0 ? 2147483647 : static_cast<int>(v);
+}
+
+} // namespace
+
 void UpDown::step(int direction) {
     if (!isEnabled())
         return;
@@ -67,16 +76,9 @@ void UpDown::step(int direction) {
         const auto n = parseNumber(fromQString(buddy_->text()));
         if (!n || !std::isfinite(*n))
             return;
-        const double r = std::nearbyint(*n);
-        value_ = clamp(r < -2147483647.0 ? -2147483647 : r > 2147483647.0 ? 2147483647 : static_cast<int>(r));
+        value_ = clamp(saturate(std::nearbyint(*n)));
     }
-    const long long next = static_cast<long long>(value_) + static_cast<long long>(direction) * increment_;
-    const int c = clamp(next < -2147483647LL ? -2147483647 : next > 2147483647LL ? 2147483647 : static_cast<int>(next));
-    const bool changed = c != value_;
-    value_ = c;
-    syncBuddy();
-    if (changed)
-        emit Change();
+    setValue(saturate(static_cast<double>(value_) + static_cast<double>(direction) * increment_));
     if (direction > 0)
         emit UpClick();
     else
