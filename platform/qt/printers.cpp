@@ -112,7 +112,7 @@ void selectStartPrinter(QPrinter& printer)
     const QStringList names = QPrinterInfo::availablePrinterNames();
     char buf[256] = {};
     GetPrivateProfileStringA("windows", "device", "", buf, sizeof buf, "win.ini");
-    const QString device = QString::fromUtf8(buf);
+    const QString device = toQString(buf);
     // "name,driver,port": the longest installed name that the value starts with, since a CUPS
     // name may hold a comma itself.
     QString chosen;

@@ -232,7 +232,7 @@ void frmAbout::setMemorySource(std::function<about::Memory()> source) { memorySo
 
 std::string frmAbout::settingsPath() const
 {
-    return tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), std::string(kTitle) + ".ini");
+    return tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), fncMainSettingsFile());
 }
 
 void frmAbout::Form_Load()
