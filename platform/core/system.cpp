@@ -3,6 +3,7 @@
 
 #include "platform/core/profile.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -176,5 +177,11 @@ void setCommandArgs(int argc, char** argv)
 }
 
 const std::vector<std::string>& commandArgs() { return args(); }
+
+long long steadyClockNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace tavo

@@ -24,6 +24,8 @@ ProcessorInfo processorInfo();
 
 // Folder of the running program, with no trailing separator.
 std::string programDirectory();
+// Nanoseconds of a monotonic clock with an arbitrary origin: for intervals only.
+long long steadyClockNs();
 // The command-line arguments after the program's own path, as the program received them.
 void setCommandArgs(int argc, char** argv);
 const std::vector<std::string>& commandArgs();

@@ -1,6 +1,7 @@
 #include "platform/qt/qthost.h"
 
 #include "platform/core/soundgate.h"
+#include "platform/core/system.h"
 #include "platform/qt/printers.h"
 #include "platform/qt/qtext.h"
 #include "tavo_version.h"
@@ -53,13 +54,6 @@ void silenceAlsa()
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(&ignoreAlsaError);
-}
-
-long long steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 } // namespace
@@ -131,7 +125,7 @@ struct QtHost::Sound {
     bool play(const std::string& path)
     {
         // The gate first: a run asks at every step, and most requests end here.
-        const long long now = steadyNs();
+        const long long now = tavo::steadyClockNs();
         if (!gate.admit(path, now))
             return false;
         // Marked as playing before the request: the end may be reported on another thread

@@ -48,13 +48,6 @@ constexpr int kTwipsPerPixel = 15;
 
 std::string settingsFile() { return fncMainSettingsFile(); }
 
-long long steadyClockNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 int profileInt(const char* section, const char* key, int def)
 {
     return tavo::GetPrivateProfileIntA(section, key, def, settingsFile().c_str());
@@ -627,7 +620,7 @@ void mdiMain::processEvents()
     // While the analysis runs it asks after every iteration; the windows need not repaint that
     // often, and the user's clicks wait at most one interval.
     if (gJobState == JobRunning && eventIntervalNs_ > 0) {
-        const long long now = steadyClockNs();
+        const long long now = tavo::steadyClockNs();
         // The job's first poll always runs: the clock's zero is no time of an earlier poll.
         if (jobPolled_ && now < eventsDueNs_)
             return;
@@ -635,7 +628,7 @@ void mdiMain::processEvents()
         processPendingEvents();
         // Slow repaints (many long charts) give the run a longer turn, so the windows take
         // about a fifth of the job's time at most.
-        const long long end = steadyClockNs();
+        const long long end = tavo::steadyClockNs();
         eventsDueNs_ = end + std::max(eventIntervalNs_, 4 * (end - now));
         return;
     }
@@ -644,7 +637,7 @@ void mdiMain::processEvents()
 
 bool mdiMain::eventsDue() const
 {
-    return gJobState != JobRunning || eventIntervalNs_ <= 0 || !jobPolled_ || steadyClockNs() >= eventsDueNs_;
+    return gJobState != JobRunning || eventIntervalNs_ <= 0 || !jobPolled_ || tavo::steadyClockNs() >= eventsDueNs_;
 }
 
 void mdiMain::processPendingEvents()

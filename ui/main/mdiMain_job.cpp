@@ -12,6 +12,7 @@
 #include "engine/modSS/modSS.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
+#include "platform/core/system.h"
 #include "platform/core/numtext.h"
 #include "platform/core/path.h"
 #include "platform/core/profile.h"
@@ -43,13 +44,6 @@ constexpr int kSolverFileNumber = 1;
 // How often the solver text file is flushed while a run writes it, so a failing disk ends the
 // job soon instead of after the whole run.
 constexpr long long kSolverFlushNs = 500'000'000;
-
-long long steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // The records of a kind whose Use is exactly 1, copied whole in model order; the array keeps
 // one spare element after the last copy and is left alone when nothing is used.
@@ -229,7 +223,7 @@ bool mdiMain::openSolverFile(const std::string& name)
         return false;
     }
     solverFile_ = name;
-    solverFileCheckedNs_ = steadyNs();
+    solverFileCheckedNs_ = tavo::steadyClockNs();
     return true;
 }
 
@@ -246,7 +240,7 @@ void mdiMain::closeSolverFile()
 // While the run writes rows: now and then the rows go to disk; a failure ends the job.
 void mdiMain::checkSolverFile()
 {
-    if (solverFile_.empty() || steadyNs() - solverFileCheckedNs_ < kSolverFlushNs)
+    if (solverFile_.empty() || tavo::steadyClockNs() - solverFileCheckedNs_ < kSolverFlushNs)
         return;
     flushOutput();
 }
@@ -258,7 +252,7 @@ bool mdiMain::flushOutput()
         return true;
     std::string reason;
     const bool ok = tavo::seqFlush(kSolverFileNumber, &reason);
-    solverFileCheckedNs_ = steadyNs();
+    solverFileCheckedNs_ = tavo::steadyClockNs();
     if (ok)
         return true;
     const std::string name = std::exchange(solverFile_, std::string());
