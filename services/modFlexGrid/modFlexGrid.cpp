@@ -49,9 +49,11 @@ std::string fncFlexGridColWidthKey(const FlexGrid& grid, const std::string& pref
 void fncFlexGridSaveColWidths(const FlexGrid& grid, const std::string& section, const std::string& prefix,
                               const std::string& fileName)
 {
+    ProfileBatch batch; // one rewrite of the file for all the columns
     for (int c = 0; c < grid.Cols(); ++c)
         fncUtilWriteProfileString(section, fncFlexGridColWidthKey(grid, prefix, c),
                                   std::to_string(grid.ColWidth(c)), fileName);
+    batch.flush();
 }
 
 } // namespace tavo
