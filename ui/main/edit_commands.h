@@ -3,7 +3,6 @@
 #include <string>
 
 class QMdiSubWindow;
-class QMdiSubWindow;
 class QPrinter;
 class QRectF;
 namespace tavo {
@@ -25,14 +24,6 @@ void editOriginalColumnWidth(tavo::FlexGridView& view);
 QRectF chartPageRect(const tavo::ChartWidget& chart, const QPrinter& printer);
 // Draws the chart on one page; false (no job, no page) when there is nothing to draw.
 bool printChart(const tavo::ChartWidget& chart, QPrinter& printer);
-
-// The object editor window's part of the Edit commands (frmGrid). For any other window: no
-// view, nothing to commit (true) and no editor height (0).
-tavo::FlexGridView* objectGridView(QMdiSubWindow* window);
-// Commits an open in-cell editor; false when the commit was refused (its message was shown).
-bool commitObjectGridEditor(QMdiSubWindow* window);
-// Height of the in-cell editor, in twips: the height of rows the grid inserts.
-double objectGridEditorHeight(QMdiSubWindow* window);
 
 // The object editor window's part (frmGrid). For any other window: no view, nothing to commit
 // (true), nothing pasted (false) and no editor height (0).

@@ -173,7 +173,7 @@ void frmChart::Form_Load()
 void frmChart::switchCommands(bool on)
 {
     if (!main_) {
-        results::switchCloseAll(nullptr, on);
+        results::checkJobState(on);
         return;
     }
     mdiMain::ChildCommands c;

@@ -180,7 +180,7 @@ void frmTable::switchCommands(bool on)
 {
     const int k = kind();
     if (!main_) {
-        results::switchCloseAll(nullptr, on);
+        results::checkJobState(on);
         return;
     }
     mdiMain::ChildCommands c;

@@ -5,7 +5,6 @@
 #include "platform/core/host.h"
 #include "ui/main/mdiMain.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QMdiArea>
 #include <QMenu>
@@ -31,22 +30,8 @@ void watchActivation(QMdiSubWindow* window, std::function<void(bool)> onChange)
                      });
 }
 
-void setItem(mdiMain* main, QAction* item, bool on, const char* key)
+void checkJobState(bool on)
 {
-    if (!item) return;
-    item->setEnabled(on);
-    if (key)
-        if (QAction* button = main->button(key)) button->setEnabled(item->isEnabled());
-}
-
-void switchCloseAll(mdiMain* main, bool on)
-{
-    if (main) {
-        mdiMain::ChildCommands c = main->childCommands();
-        c.closeAll = on;
-        main->setChildCommands(c);
-        return;
-    }
     if (on && (gJobState < JobIdle || gJobState > JobEnded))
         tavo::raiseError51("job state " + std::to_string(gJobState));
 }

@@ -1,11 +1,10 @@
 #pragma once
-// What the table and chart windows share: the commands they switch on the main window, their
-// context menu and the runtime's mouse-button codes.
+// What the table and chart windows share: their activation, the job-state check of their
+// command switch, their context menu and the runtime's mouse-button codes.
 #include <QMdiSubWindow>
 
 #include <functional>
 
-class QAction;
 class mdiMain;
 
 namespace results {
@@ -17,11 +16,8 @@ int vbButtons(Qt::MouseButtons buttons);
 // it stops being it.
 void watchActivation(QMdiSubWindow* window, std::function<void(bool)> onChange);
 
-// Enables or disables a menu item and gives the toolbar button `key` the item's state.
-void setItem(mdiMain* main, QAction* item, bool on, const char* key = nullptr);
-// "C&lose All": on only while no job runs (states 0 and 3) when `on`; off otherwise. A job
-// state outside 0..3 raises error 51.
-void switchCloseAll(mdiMain* main, bool on);
+// A window that switches its commands on checks the job state: outside 0..3 is error 51.
+void checkJobState(bool on);
 
 // Right click: make the window the active child, let events run, pop up the Edit menu.
 void popupEditMenu(mdiMain* main, QMdiSubWindow* window);
