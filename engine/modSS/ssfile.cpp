@@ -7,6 +7,7 @@
 #include "engine/modMain/model.h"
 #include "platform/core/host.h"
 #include "platform/core/path.h"
+#include "platform/core/seqfile.h"
 #include "platform/core/system.h"
 #include "platform/core/numtext.h"
 #include "platform/core/textcode.h"
@@ -14,15 +15,9 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
-
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 
 SSFileCache gSSBarFile;
 SSFileCache gSSTendonFile;
@@ -150,24 +145,6 @@ private:
     bool readError_ = false;
 };
 
-// Opens a regular file for reading without blocking on a FIFO that took its place.
-std::FILE* openRegular(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
-    if (!in) {
-        if (fd >= 0) ::close(fd);
-        error = "Permission denied";
-        return nullptr;
-    }
-    struct stat st {};
-    if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(in);
-        error = "Not a regular file";
-        return nullptr;
-    }
-    return in;
-}
-
 // Reads the points, at most 32767 pairs; returns false with the runtime's error text. The
 // points read before an error stay in the cache.
 bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
@@ -180,8 +157,13 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
         error = "Not a regular file";
         return false;
     }
-    std::FILE* in = openRegular(path, error);
-    if (!in) return false;
+    int err = 0;
+    bool folder = false;
+    std::FILE* in = tavo::seqOpenRegular(path, err, folder);
+    if (!in) {
+        error = err ? "Permission denied" : "Not a regular file";
+        return false;
+    }
     struct Closer {
         std::FILE* f;
         ~Closer() { std::fclose(f); }

@@ -98,19 +98,14 @@ bool seqOpen(int number, const std::string& path, SeqMode mode, std::string* err
             setError(error, S_ISDIR(pre.st_mode) ? "Path/File access error" : "Not a regular file");
             return false;
         }
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        int err = 0;
+        bool folder = false;
+        std::FILE* in = seqOpenRegular(path, err, folder);
         if (!in) {
-            const int err = errno;
-            if (fd >= 0)
-                ::close(fd);
-            openError(error, path, err);
-            return false;
-        }
-        struct stat st{};
-        if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
-            std::fclose(in);
-            setError(error, S_ISDIR(st.st_mode) ? "Path/File access error" : "Not a regular file");
+            if (err)
+                openError(error, path, err);
+            else
+                setError(error, folder ? "Path/File access error" : "Not a regular file");
             return false;
         }
         char buf[65536];
@@ -276,6 +271,27 @@ void seqCloseAll()
             std::fclose(f.out);
     }
     files().clear();
+}
+
+std::FILE* seqOpenRegular(const std::string& path, int& err, bool& folder)
+{
+    err = 0;
+    folder = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::FILE* in = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!in) {
+        err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return nullptr;
+    }
+    struct stat st{};
+    if (::fstat(fileno(in), &st) != 0 || !S_ISREG(st.st_mode)) {
+        folder = S_ISDIR(st.st_mode);
+        std::fclose(in);
+        return nullptr;
+    }
+    return in;
 }
 
 } // namespace tavo

@@ -1,5 +1,6 @@
 #pragma once
 // Sequential text files by file number, as the runtime's Open/Print #/Input # statements.
+#include <cstdio>
 #include <string>
 
 namespace tavo {
@@ -12,6 +13,10 @@ enum class SeqMode { Output, Append, Input };
 // not a regular file (a FIFO, a device) is refused with "Not a regular file" before it is
 // opened, and write failures give the system's text ("No space left on device").
 bool seqOpen(int number, const std::string& path, SeqMode mode, std::string* error = nullptr);
+// Opens a file for reading without blocking on a FIFO that took its place. Null when it cannot
+// be opened (`err`: the system's error number) or is no regular file (`err` 0; `folder` true
+// for a folder).
+std::FILE* seqOpenRegular(const std::string& path, int& err, bool& folder);
 bool seqIsOpen(int number);
 // Print #n, text  -> writes text and CR LF. Print #n, text; -> writes text only.
 bool seqPrint(int number, const std::string& text, bool newline = true);
