@@ -25,7 +25,7 @@ std::string formatCell(double v, CellFormat f) {
 FlexGrid::FlexGrid() {
     rows_.resize(2);
     cols_.resize(2);
-    for (auto& r : rows_) r.cells.resize(2);
+    cells_.resize(4);
 }
 
 void FlexGrid::outOfRange(const char* what) { throw std::out_of_range(what); }
@@ -34,12 +34,11 @@ void FlexGrid::setRows(int n) {
     if (n < fixedRows_ || n < 0) outOfRange("FlexGrid: Rows below FixedRows");
     const int old = Rows();
     if (n == old) return;
+    rows_.resize(static_cast<std::size_t>(n));
+    cells_.resize(static_cast<std::size_t>(n) * cols_.size());
     if (n > old) {
-        rows_.resize(static_cast<std::size_t>(n));
-        for (int r = old; r < n; ++r) rows_[static_cast<std::size_t>(r)].cells.resize(cols_.size());
         for (auto* o : observers_) o->rowsInserted(old, n - old);
     } else {
-        rows_.resize(static_cast<std::size_t>(n));
         clampCursor();
         for (auto* o : observers_) o->rowsRemoved(n, old - n);
     }
@@ -49,8 +48,14 @@ void FlexGrid::setCols(int n) {
     if (n < fixedCols_ || n < 0) outOfRange("FlexGrid: Cols below FixedCols");
     const int old = Cols();
     if (n == old) return;
+    std::vector<Cell> next(rows_.size() * static_cast<std::size_t>(n));
+    const int keep = std::min(old, n);
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r * old),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(r * old + keep),
+                  next.begin() + static_cast<std::ptrdiff_t>(r * n));
+    cells_.swap(next);
     cols_.resize(static_cast<std::size_t>(n));
-    for (auto& r : rows_) r.cells.resize(static_cast<std::size_t>(n));
     if (n > old) {
         for (auto* o : observers_) o->colsInserted(old, n - old);
     } else {
@@ -284,26 +289,27 @@ void FlexGrid::setCellBackColor(int row, int col, Color color) {
 }
 
 void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {
-    const int at = index.value_or(Rows());
-    if (at < 0 || at > Rows()) outOfRange("FlexGrid: AddItem index out of range");
-    RowStore row;
-    row.cells.resize(cols_.size());
+    const int row = index.value_or(Rows());
+    if (row < 0 || row > Rows()) outOfRange("FlexGrid: AddItem index out of range");
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * cols_.size());
+    cells_.insert(first, cols_.size(), Cell{});
+    rows_.insert(rows_.begin() + row, RowStore{});
     std::size_t pos = 0;
-    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+    for (int c = 0; c < Cols(); ++c) {
         const std::size_t tab = item.find('\t', pos);
-        row.cells[c].text.assign(
-            item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
+        at(row, c).text.assign(item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
         if (tab == std::string_view::npos) break;
         pos = tab + 1;
     }
-    rows_.insert(rows_.begin() + at, std::move(row));
-    for (auto* o : observers_) o->rowsInserted(at, 1);
+    for (auto* o : observers_) o->rowsInserted(row, 1);
 }
 
 void FlexGrid::RemoveItem(int index) {
     checkRow(index);
     if (index < fixedRows_ || Rows() - 1 < fixedRows_)
         outOfRange("FlexGrid: RemoveItem of a fixed row");
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) * cols_.size());
+    cells_.erase(first, first + static_cast<std::ptrdiff_t>(cols_.size()));
     rows_.erase(rows_.begin() + index);
     clampCursor();
     for (auto* o : observers_) o->rowsRemoved(index, 1);

@@ -140,7 +140,7 @@ public:
         checkRow(row);
         checkCol(col);
         checkCol(col + n - 1);
-        Cell* cells = rows_[static_cast<std::size_t>(row)].cells.data() + col;
+        Cell* cells = &at(row, col);
         for (int k = 0; k < n; ++k) {
             cells[k].value = values[k];
             cells[k].format = format;
@@ -243,7 +243,6 @@ private:
         Color back;
     };
     struct RowStore {
-        std::vector<Cell> cells;
         int height = kDefaultRowHeight;
         std::int32_t data = 0;
     };
@@ -261,15 +260,22 @@ private:
         if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
     }
     [[noreturn]] static void outOfRange(const char* what);
+    // Unchecked; the cells are stored row after row.
+    Cell& at(int row, int col) {
+        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+    }
+    const Cell& at(int row, int col) const {
+        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+    }
     const Cell& cell(int row, int col) const {
         checkRow(row);
         checkCol(col);
-        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+        return at(row, col);
     }
     Cell& cell(int row, int col) {
         checkRow(row);
         checkCol(col);
-        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+        return at(row, col);
     }
     void setNumberAsText(int row, int col, double value);
     void setAlignment(int col, int code, int ColStore::*member);
@@ -279,6 +285,9 @@ private:
 
     std::vector<RowStore> rows_;
     std::vector<ColStore> cols_;
+    // Rows() x Cols() cells in one block: a table growing by a row per step allocates only as
+    // the block doubles.
+    std::vector<Cell> cells_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

@@ -309,13 +309,18 @@ void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
 void fncFlexGridShowCell(FlexGridView& v)
 {
     FlexGrid& g = v.grid();
+    // A table growing by a row per step asks at every step; mostly the row is in sight.
+    const bool rowShown = v.RowIsVisible(g.Row());
+    const bool colShown = v.ColIsVisible(g.Col());
+    if (rowShown && colShown)
+        return;
     RedrawOff hold(g);
-    if (!v.RowIsVisible(g.Row())) {
+    if (!rowShown) {
         g.setTopRow(g.Row());
         while (v.RowPos(g.Row()) < v.Height() / 2 && g.TopRow() > g.FixedRows())
             g.setTopRow(g.TopRow() - 1);
     }
-    if (!v.ColIsVisible(g.Col())) {
+    if (!colShown) {
         g.setLeftCol(g.Col());
         while (v.ColPos(g.Col()) < v.Width() / 2 && g.LeftCol() > g.FixedCols())
             g.setLeftCol(g.LeftCol() - 1);
