@@ -274,6 +274,16 @@ struct SeriesLayout {
     QPen markerPen;
     QColor markerFill;
     std::vector<QPointF> markerAt;
+    // Where the walk over the rows can go on when rows from `resumeRow` on are written (a
+    // series growing by a point per step): the rows after it held no point of this series.
+    bool resumable = false;
+    int resumeRow = 1;
+    std::size_t resumeRuns = 0;  // runs finished before it
+    bool resumeLineInRuns = false; // the polyline open there is the last run
+    QPolygonF resumeLine;        // else the open polyline itself (at most one point)
+    QPointF resumePrev;
+    bool resumeHavePrev = false;
+    bool resumeOpen = false;
 };
 
 struct ChartLayout {
@@ -427,7 +437,9 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
 
 // One series' polylines: runs of points break at every empty cell, segments are clipped to a
 // margin around the plot, and points within half a pixel of the last one drawn are dropped.
-void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, int xc, SeriesLayout& s)
+// `resume`: go on from the series' resume point instead of starting at the first row.
+void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, int xc, SeriesLayout& s,
+              bool resume = false)
 {
     const int rows = chart.RowCount();
     // Most segments lie wholly inside: they need no clipping.
@@ -439,14 +451,41 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
     QPointF prev;
     bool havePrev = false;
     bool open = false; // the polyline goes on from prev
+    int first = 1;
+    if (resume) {
+        s.runs.resize(s.resumeRuns + (s.resumeLineInRuns ? 1 : 0));
+        if (s.resumeLineInRuns) {
+            line = std::move(s.runs.back());
+            s.runs.pop_back();
+        } else {
+            line = s.resumeLine;
+        }
+        prev = s.resumePrev;
+        havePrev = s.resumeHavePrev;
+        open = s.resumeOpen;
+        first = s.resumeRow;
+    }
     auto flush = [&] {
         if (line.size() > 1) s.runs.push_back(std::move(line));
         line = QPolygonF();
     };
-    for (int r = 1; r <= rows; ++r) {
+    // Taken where a block of empty rows starts and at the end, just before the open polyline
+    // is finished: the last one taken has nothing but empty rows after it.
+    auto keepResumePoint = [&](int row) {
+        s.resumeRow = row;
+        s.resumeRuns = s.runs.size();
+        s.resumeLineInRuns = line.size() > 1;
+        s.resumeLine = s.resumeLineInRuns ? QPolygonF() : line;
+        s.resumePrev = prev;
+        s.resumeHavePrev = havePrev;
+        s.resumeOpen = open;
+    };
+    if (!resume) keepResumePoint(first);
+    for (int r = first; r <= rows; ++r) {
         const double* row = chart.rawRow(r);
         const double vx = row[xc - 1], vy = row[xc];
         if (std::isnan(vx) || std::isnan(vy)) {
+            if (havePrev) keepResumePoint(r);
             flush();
             havePrev = open = false;
             continue;
@@ -471,6 +510,7 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
         prev = pt;
         havePrev = true;
     }
+    if (havePrev) keepResumePoint(rows + 1);
     flush();
 }
 
@@ -492,19 +532,32 @@ struct KeptSeries {
     std::vector<SeriesLayout>* series = nullptr;
     int changedLo = 0;
     int changedHi = 0;
+    int changedRow = 1; // no row before it was written
 };
+
+// The kept layout of the series of column xc, or null; kept series are in column order.
+SeriesLayout* keptSeries(std::vector<SeriesLayout>& old, std::size_t& next, int xc)
+{
+    while (next < old.size() && old[next].xc < xc) ++next;
+    return next < old.size() && old[next].xc == xc ? &old[next] : nullptr;
+}
 
 std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeometry& g, KeptSeries kept = {})
 {
     std::vector<SeriesLayout> out;
     const QRectF clip = g.plot.adjusted(-c.u.twips(300), -c.u.twips(300), c.u.twips(300), c.u.twips(300));
-    std::size_t next = 0; // kept series are in column order
+    std::size_t next = 0;
     for (int xc = 1; xc < c.chart.ColumnCount(); xc += 2) {
+        SeriesLayout* old = kept.series ? keptSeries(*kept.series, next, xc) : nullptr;
         if (kept.series && (xc + 1 < kept.changedLo || xc > kept.changedHi)) {
-            std::vector<SeriesLayout>& old = *kept.series;
-            while (next < old.size() && old[next].xc < xc) ++next;
-            if (next < old.size() && old[next].xc == xc) out.push_back(std::move(old[next]));
+            if (old) out.push_back(std::move(*old));
             continue; // a series that drew nothing still draws nothing
+        }
+        // Only rows from its resume point on were written: the walk goes on from there.
+        if (old && old->resumable && kept.changedRow >= old->resumeRow) {
+            lineRuns(c.chart, g, clip, xc, *old, true);
+            out.push_back(std::move(*old));
+            continue;
         }
         const ChartSeries& cs = c.chart.series(xc);
         const QColor color = autoSeriesColor(xc);
@@ -513,12 +566,14 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
         if (cs.showLine && cs.pen.style != penStyle::Null) {
             s.linePen = makePen(cs.pen, color, c.u);
             lineRuns(c.chart, g, clip, xc, s);
+            s.resumable = true;
             if (s.straight && s.linePen.style() == Qt::SolidLine) {
                 const double h = s.linePen.widthF() / 2;
                 for (const QPolygonF& run : s.runs)
                     for (qsizetype i = 1; i < run.size(); ++i)
                         s.bands.push_back(QRectF(run[i - 1], run[i]).normalized().adjusted(-h, -h, h, h));
                 s.runs.clear();
+                s.resumable = false;
             }
         }
         const ChartMarker& m = cs.marker;
@@ -534,6 +589,7 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
             s.markerPen.setJoinStyle(Qt::MiterJoin);
             s.markerFill = qcolor(m.fillColor, color);
             markerPoints(c.chart, g, xc, s);
+            s.resumable = false;
         }
         if (!s.runs.empty() || !s.bands.empty() || !s.markerAt.empty()) out.push_back(std::move(s));
     }
@@ -691,7 +747,8 @@ const ChartLayout& ChartWidget::layout(QPainter& painter, const QRectF& rect) co
         // Only some cells changed since our last layout of this frame: keep the other series.
         const auto [lo, hi] = chart_.changedColumns();
         const bool keep = sameFrame && !allStale_ && chart_.changeResets() == changeResetsSeen_;
-        layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr, KeptSeries{nullptr, lo, hi});
+        layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr,
+                                KeptSeries{nullptr, lo, hi, chart_.firstChangedRow()});
         chart_.forgetChanges();
         changeResetsSeen_ = chart_.changeResets();
         stale_ = allStale_ = false;
