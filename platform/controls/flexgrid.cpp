@@ -25,7 +25,23 @@ std::string formatCell(double v, CellFormat f) {
 FlexGrid::FlexGrid() {
     rows_.resize(2);
     cols_.resize(2);
-    cells_.resize(4);
+    resizeCells(2);
+}
+
+void FlexGrid::resizeCells(int rows) {
+    const std::size_t need = static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows);
+    for (int r = rows; r < std::min(Rows(), static_cast<int>(need) * kChunkRows); ++r) clearRow(r);
+    chunks_.resize(std::min(chunks_.size(), need));
+    while (chunks_.size() < need)
+        chunks_.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkRows) * cols_.size()));
+}
+
+void FlexGrid::moveRow(int from, int to) {
+    for (int c = 0; c < Cols(); ++c) at(to, c) = std::move(at(from, c));
+}
+
+void FlexGrid::clearRow(int row) {
+    for (int c = 0; c < Cols(); ++c) at(row, c) = Cell{};
 }
 
 void FlexGrid::outOfRange(const char* what) { throw std::out_of_range(what); }
@@ -34,8 +50,8 @@ void FlexGrid::setRows(int n) {
     if (n < fixedRows_ || n < 0) outOfRange("FlexGrid: Rows below FixedRows");
     const int old = Rows();
     if (n == old) return;
+    resizeCells(n);
     rows_.resize(static_cast<std::size_t>(n));
-    cells_.resize(static_cast<std::size_t>(n) * cols_.size());
     if (n > old) {
         for (auto* o : observers_) o->rowsInserted(old, n - old);
     } else {
@@ -48,14 +64,16 @@ void FlexGrid::setCols(int n) {
     if (n < fixedCols_ || n < 0) outOfRange("FlexGrid: Cols below FixedCols");
     const int old = Cols();
     if (n == old) return;
-    std::vector<Cell> next(rows_.size() * static_cast<std::size_t>(n));
-    const int keep = std::min(old, n);
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-        std::move(cells_.begin() + static_cast<std::ptrdiff_t>(r * old),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(r * old + keep),
-                  next.begin() + static_cast<std::ptrdiff_t>(r * n));
-    cells_.swap(next);
+    std::vector<std::unique_ptr<Cell[]>> chunks;
+    chunks.swap(chunks_);
     cols_.resize(static_cast<std::size_t>(n));
+    resizeCells(Rows());
+    const int keep = std::min(old, n);
+    for (int r = 0; r < Rows(); ++r) {
+        Cell* from = chunks[static_cast<std::size_t>(r / kChunkRows)].get() +
+                     static_cast<std::size_t>(r % kChunkRows) * static_cast<std::size_t>(old);
+        std::move(from, from + keep, &at(r, 0));
+    }
     if (n > old) {
         for (auto* o : observers_) o->colsInserted(old, n - old);
     } else {
@@ -291,8 +309,9 @@ void FlexGrid::setCellBackColor(int row, int col, Color color) {
 void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {
     const int row = index.value_or(Rows());
     if (row < 0 || row > Rows()) outOfRange("FlexGrid: AddItem index out of range");
-    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * cols_.size());
-    cells_.insert(first, cols_.size(), Cell{});
+    resizeCells(Rows() + 1);
+    for (int r = Rows(); r > row; --r) moveRow(r - 1, r);
+    clearRow(row);
     rows_.insert(rows_.begin() + row, RowStore{});
     std::size_t pos = 0;
     for (int c = 0; c < Cols(); ++c) {
@@ -308,8 +327,8 @@ void FlexGrid::RemoveItem(int index) {
     checkRow(index);
     if (index < fixedRows_ || Rows() - 1 < fixedRows_)
         outOfRange("FlexGrid: RemoveItem of a fixed row");
-    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(index) * cols_.size());
-    cells_.erase(first, first + static_cast<std::ptrdiff_t>(cols_.size()));
+    for (int r = index; r + 1 < Rows(); ++r) moveRow(r + 1, r);
+    resizeCells(Rows() - 1);
     rows_.erase(rows_.begin() + index);
     clampCursor();
     for (auto* o : observers_) o->rowsRemoved(index, 1);

@@ -6,6 +6,7 @@
 #include "platform/controls/color.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -260,13 +261,17 @@ private:
         if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
     }
     [[noreturn]] static void outOfRange(const char* what);
-    // Unchecked; the cells are stored row after row.
+    // Unchecked. A row's cells lie side by side in the block of its kChunkRows rows.
+    static constexpr int kChunkRows = 64;
     Cell& at(int row, int col) {
-        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
+        return chunks_[static_cast<std::size_t>(row / kChunkRows)]
+                      [static_cast<std::size_t>(row % kChunkRows) * cols_.size() + static_cast<std::size_t>(col)];
     }
-    const Cell& at(int row, int col) const {
-        return cells_[static_cast<std::size_t>(row) * cols_.size() + static_cast<std::size_t>(col)];
-    }
+    const Cell& at(int row, int col) const { return const_cast<FlexGrid*>(this)->at(row, col); }
+    // Blocks for `rows` rows of the current width; rows that go are emptied for a later growth.
+    void resizeCells(int rows);
+    void moveRow(int from, int to);
+    void clearRow(int row);
     const Cell& cell(int row, int col) const {
         checkRow(row);
         checkCol(col);
@@ -285,9 +290,9 @@ private:
 
     std::vector<RowStore> rows_;
     std::vector<ColStore> cols_;
-    // Rows() x Cols() cells in one block: a table growing by a row per step allocates only as
-    // the block doubles.
-    std::vector<Cell> cells_;
+    // The cells in blocks of kChunkRows rows: a table growing by a row per step allocates once
+    // in kChunkRows steps and never moves the cells it has.
+    std::vector<std::unique_ptr<Cell[]>> chunks_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

@@ -441,14 +441,18 @@ template <class Size> double edge(int index, int fixed, int first, Size size)
 }
 } // namespace
 
-double FlexGridView::RowPos(int row) const
+double FlexGridView::RowPos(int row) const { return RowPos(row, grid_->TopRow()); }
+
+double FlexGridView::ColPos(int col) const { return ColPos(col, grid_->LeftCol()); }
+
+double FlexGridView::RowPos(int row, int topRow) const
 {
-    return edge(row, grid_->FixedRows(), grid_->TopRow(), [this](int r) { return grid_->RowHeight(r); });
+    return edge(row, grid_->FixedRows(), topRow, [this](int r) { return grid_->RowHeight(r); });
 }
 
-double FlexGridView::ColPos(int col) const
+double FlexGridView::ColPos(int col, int leftCol) const
 {
-    return edge(col, grid_->FixedCols(), grid_->LeftCol(), [this](int c) { return grid_->ColWidth(c); });
+    return edge(col, grid_->FixedCols(), leftCol, [this](int c) { return grid_->ColWidth(c); });
 }
 
 bool FlexGridView::RowIsVisible(int row) const

@@ -93,6 +93,9 @@ public:
     // rows shown at TopRow; a scrolled-away row gives its position as if above the top.
     double RowPos(int row) const;
     double ColPos(int col) const;
+    // The same were the rows shown from `topRow` (the columns from `leftCol`).
+    double RowPos(int row, int topRow) const;
+    double ColPos(int col, int leftCol) const;
     // True when the row (column) is shown whole on screen.
     bool RowIsVisible(int row) const;
     bool ColIsVisible(int col) const;

@@ -309,22 +309,25 @@ void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
 void fncFlexGridShowCell(FlexGridView& v)
 {
     FlexGrid& g = v.grid();
-    // A table growing by a row per step asks at every step; mostly the row is in sight.
-    const bool rowShown = v.RowIsVisible(g.Row());
-    const bool colShown = v.ColIsVisible(g.Col());
-    if (rowShown && colShown)
+    // A table growing by a row per step asks at every step, and mostly nothing moves: the
+    // scroll position is worked out first and set only when it changes.
+    int top = g.TopRow();
+    if (!v.RowIsVisible(g.Row())) {
+        top = g.Row();
+        while (v.RowPos(g.Row(), top) < v.Height() / 2 && top > g.FixedRows())
+            --top;
+    }
+    int left = g.LeftCol();
+    if (!v.ColIsVisible(g.Col())) {
+        left = g.Col();
+        while (v.ColPos(g.Col(), left) < v.Width() / 2 && left > g.FixedCols())
+            --left;
+    }
+    if (top == g.TopRow() && left == g.LeftCol())
         return;
     RedrawOff hold(g);
-    if (!rowShown) {
-        g.setTopRow(g.Row());
-        while (v.RowPos(g.Row()) < v.Height() / 2 && g.TopRow() > g.FixedRows())
-            g.setTopRow(g.TopRow() - 1);
-    }
-    if (!colShown) {
-        g.setLeftCol(g.Col());
-        while (v.ColPos(g.Col()) < v.Width() / 2 && g.LeftCol() > g.FixedCols())
-            g.setLeftCol(g.LeftCol() - 1);
-    }
+    g.setTopRow(top);
+    g.setLeftCol(left);
 }
 
 void fncFlexGridSelectAll(FlexGridView& v)
