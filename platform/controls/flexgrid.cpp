@@ -126,7 +126,7 @@ void FlexGrid::setTextMatrix(int row, int col, std::string_view text) {
     c.text.assign(text);
     c.format = CellFormat::Text;
     c.textReady = true;
-    notifyCells(row, col, row, col);
+    cellsWritten(row, col, row, col);
 }
 
 void FlexGrid::setNumberAsText(int row, int col, double value) { setTextMatrix(row, col, formatGeneral(value)); }
@@ -218,7 +218,7 @@ void FlexGrid::setClip(std::string_view text) {
         if (eol == std::string_view::npos) break;
         pos = eol + 1;
     }
-    notifyCells(b.row1, b.col1, b.row2, b.col2);
+    cellsWritten(b.row1, b.col1, b.row2, b.col2);
 }
 
 int FlexGrid::ColWidth(int col) const {
@@ -303,7 +303,7 @@ Color FlexGrid::cellBackColor(int row, int col) const { return cell(row, col).ba
 
 void FlexGrid::setCellBackColor(int row, int col, Color color) {
     cell(row, col).back = color;
-    notifyCells(row, col, row, col);
+    cellsWritten(row, col, row, col);
 }
 
 void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {

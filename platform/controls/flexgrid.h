@@ -46,6 +46,15 @@ constexpr int Vertical = 2;
 constexpr int Both = 3;
 } // namespace flexScroll
 
+// The parts of a grid a view shows apart: the scrollable cells, the fixed rows above them (the
+// column heads), the fixed columns beside them (the row heads) and the fixed cells of both.
+namespace gridPart {
+constexpr unsigned Cells = 1;
+constexpr unsigned ColumnHeads = 2;
+constexpr unsigned RowHeads = 4;
+constexpr unsigned Corner = 8;
+} // namespace gridPart
+
 // The block between the selection's two corners; bounds included, row1 <= row2, col1 <= col2.
 struct CellBlock {
     int row1 = 0;
@@ -129,7 +138,7 @@ public:
         c.value = value;
         c.format = format;
         c.textReady = false;
-        if (listening_ > 0) notifyCells(row, col, row, col);
+        cellsWritten(row, col, row, col);
     }
     // Cells (row, col) .. (row, col + n - 1) from n numbers, one notification for the run.
     void setNumbers(int row, int col, const double* values, int n, CellFormat format) {
@@ -147,7 +156,7 @@ public:
             cells[k].format = format;
             cells[k].textReady = false;
         }
-        if (listening_ > 0) notifyCells(row, col, row, col + n - 1);
+        cellsWritten(row, col, row, col + n - 1);
     }
     // The number a cell was given by setNumber, or nothing for a text cell.
     std::optional<double> number(int row, int col) const;
@@ -230,6 +239,16 @@ public:
     int MouseCol() const { return mouseCol_; }
     void setMouseCell(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
 
+    // Which parts of the grid had cells written (texts, numbers, colours) since the last
+    // forgetWrittenParts, as gridPart bits, so that a view repaints only those. A view that
+    // finds writtenResets() moved on since its own forget must not trust them.
+    unsigned writtenParts() const { return written_; }
+    void forgetWrittenParts() {
+        written_ = 0;
+        ++writtenResets_;
+    }
+    unsigned long long writtenResets() const { return writtenResets_; }
+
     void addObserver(FlexGridObserver* o);
     void removeObserver(FlexGridObserver* o);
     // A cells-once observer hears of the next cell change again.
@@ -286,6 +305,13 @@ private:
     void setAlignment(int col, int code, int ColStore::*member);
     void clampCursor();
     void notifyCells(int r1, int c1, int r2, int c2);
+    void cellsWritten(int r1, int c1, int r2, int c2) {
+        const bool fixedRow = r1 < fixedRows_, row = r2 >= fixedRows_;
+        const bool fixedCol = c1 < fixedCols_, col = c2 >= fixedCols_;
+        written_ |= (row && col ? gridPart::Cells : 0u) | (fixedRow && col ? gridPart::ColumnHeads : 0u) |
+                    (row && fixedCol ? gridPart::RowHeads : 0u) | (fixedRow && fixedCol ? gridPart::Corner : 0u);
+        if (listening_ > 0) notifyCells(r1, c1, r2, c2);
+    }
     void notifySelection();
 
     std::vector<RowStore> rows_;
@@ -308,6 +334,8 @@ private:
     std::string tag_;
     std::vector<FlexGridObserver*> observers_;
     int listening_ = 0; // observers that hear of the next cell change
+    unsigned written_ = 0;
+    unsigned long long writtenResets_ = 0;
 };
 
 } // namespace tavo

@@ -792,14 +792,23 @@ void FlexGridView::flushCells()
             verticalHeader()->viewport()->update();
         }
     }
-    if (cellsDirty_) {
-        cellsDirty_ = false;
-        grid_->rearmCells(this);
-        viewport()->update();
-        horizontalHeader()->viewport()->update();
-        verticalHeader()->viewport()->update();
-        if (corner_)
+    if (cellsDirty_ || currentMoved_) {
+        // Only the parts whose cells were written repaint: a run rewrites its rows at every
+        // step, while the column heads stay as they are.
+        const unsigned parts = grid_->writtenResets() == writtenSeen_ ? grid_->writtenParts() : ~0u;
+        grid_->forgetWrittenParts();
+        writtenSeen_ = grid_->writtenResets();
+        if (cellsDirty_)
+            grid_->rearmCells(this);
+        if ((parts & gridPart::Cells) || currentMoved_)
+            viewport()->update();
+        if (parts & gridPart::ColumnHeads)
+            horizontalHeader()->viewport()->update();
+        if (parts & gridPart::RowHeads)
+            verticalHeader()->viewport()->update();
+        if ((parts & gridPart::Corner) && corner_)
             corner_->update();
+        cellsDirty_ = currentMoved_ = false;
     }
 }
 
@@ -909,8 +918,8 @@ void FlexGridView::rowLayoutChanged(int row)
 void FlexGridView::selectionChanged()
 {
     syncCurrent();
-    // The current cell moves at every step of a run: the grid repaints once at the flush.
-    cellsDirty_ = true;
+    // The current cell moves at every step of a run: the cells repaint once at the flush.
+    currentMoved_ = true;
     postFlush();
     const bool moved = grid_->Row() != lastRow_ || grid_->Col() != lastCol_;
     lastRow_ = grid_->Row();

@@ -175,6 +175,8 @@ private:
     void flushCells();
 
     bool cellsDirty_ = false; // cells changed since the last flush
+    bool currentMoved_ = false; // the current cell or the selection moved since then
+    unsigned long long writtenSeen_ = 0; // the grid's count of forgotten parts after our last flush
     bool flushPosted_ = false;
     bool redrawPending_ = false; // Redraw switched since the last flush
     bool updatesOff_ = false;    // painting held back while Redraw is off

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,60 @@ TEST_F(GridView, EachTurnRepaintsOnceWithTheScrollKeptOffScreen)
     g.setRedraw(true);
     settle();
     EXPECT_EQ(counter.paints, before + 1);
+}
+
+// A turn repaints the parts whose cells were written, and only those: a run rewrites its rows
+// at every step while the column heads stay; what a part shows after its repaint is new.
+TEST_F(GridView, ATurnRepaintsOnlyThePartsWhoseCellsWereWritten)
+{
+    show();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } cells, columnHeads, rowHeads;
+    view.viewport()->installEventFilter(&cells);
+    view.horizontalHeader()->viewport()->installEventFilter(&columnHeads);
+    view.verticalHeader()->viewport()->installEventFilter(&rowHeads);
+    auto settle = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int cells, columnHeads, rowHeads; // repainted (1) or not (0); -1: Qt's own affair
+    };
+    const Case cases[] = {
+        {"numbers in the scrollable cells", [&] { g.setNumber(2, 2, 1.5); }, 1, 0, 0},
+        // The headers mark the current section themselves.
+        {"the current cell moved", [&] { g.setRow(3); }, 1, -1, -1},
+        {"a row number", [&] { g.setTextMatrix(4, 0, "row"); }, 0, 0, 1},
+        {"a column title", [&] { g.setTextMatrix(0, 3, "title"); }, 0, 1, 0},
+        {"a fixed cell's colour", [&] { g.setCellBackColor(0, 1, Color::rgb(255, 255, 255)); }, 0, 1, 0},
+        {"a block over all parts", [&] {
+             g.select(0, 0, 5, 3);
+             g.setClip("a\tb\rc\td");
+         }, 1, 1, 1},
+    };
+    for (const Case& k : cases) {
+        settle();
+        const int before[3] = {cells.paints, columnHeads.paints, rowHeads.paints};
+        k.write();
+        settle();
+        const int after[3] = {cells.paints, columnHeads.paints, rowHeads.paints};
+        const int expected[3] = {k.cells, k.columnHeads, k.rowHeads};
+        for (int part = 0; part < 3; ++part) {
+            if (expected[part] >= 0) {
+                EXPECT_EQ(after[part] > before[part], expected[part] == 1) << k.what << ", part " << part;
+            }
+        }
+    }
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "title");
+    EXPECT_EQ(m->headerData(3, Qt::Vertical).toString(), "row");
 }
 
 TEST_F(GridView, CellBoxForTheInCellEditors)
