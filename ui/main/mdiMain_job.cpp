@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -327,19 +328,29 @@ void mdiMain::fncRunJob()
     if (beepStart)
         tavo::host().playSound(startSound);
 
-    // Result windows, set up from the used copies as they load; the last one is active.
-    for (const ResultWindow& w : kResultWindows) {
-        if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
-            continue;
-        gFormIndex = static_cast<int16_t>(w.slot);
-        if (w.table)
-            showResultTable(this, w.slot);
-        else
-            showResultChart(this, w.slot);
-    }
+    {
+        // The windows appear together, arranged: each window's load lets the events run, and
+        // painting every window so far at each of them is what opening a dozen would cost.
+        struct PaintHold {
+            QWidget* area;
+            ~PaintHold() { area->setUpdatesEnabled(true); }
+        } hold{mdiArea_};
+        mdiArea_->setUpdatesEnabled(false);
 
-    // Arrangement.
-    mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+        // Result windows, set up from the used copies as they load; the last one is active.
+        for (const ResultWindow& w : kResultWindows) {
+            if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
+                continue;
+            gFormIndex = static_cast<int16_t>(w.slot);
+            if (w.table)
+                showResultTable(this, w.slot);
+            else
+                showResultChart(this, w.slot);
+        }
+
+        // Arrangement.
+        mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    }
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};
