@@ -30,7 +30,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -330,12 +329,13 @@ void mdiMain::fncRunJob()
 
     {
         // The windows appear together, arranged: each window's load lets the events run, and
-        // painting every window so far at each of them is what opening a dozen would cost.
+        // painting every window so far (and the commands each one switches) at each of them is
+        // what opening a dozen would cost.
         struct PaintHold {
-            QWidget* area;
-            ~PaintHold() { area->setUpdatesEnabled(true); }
-        } hold{mdiArea_};
-        mdiArea_->setUpdatesEnabled(false);
+            QWidget* frame;
+            ~PaintHold() { frame->setUpdatesEnabled(true); }
+        } hold{this};
+        setUpdatesEnabled(false);
 
         // Result windows, set up from the used copies as they load; the last one is active.
         for (const ResultWindow& w : kResultWindows) {
