@@ -37,11 +37,46 @@ void FlexGrid::resizeCells(int rows) {
 }
 
 void FlexGrid::moveRow(int from, int to) {
-    for (int c = 0; c < Cols(); ++c) at(to, c) = std::move(at(from, c));
+    for (int c = 0; c < Cols(); ++c) {
+        at(to, c) = at(from, c);
+        at(from, c) = Cell{};
+    }
 }
 
 void FlexGrid::clearRow(int row) {
-    for (int c = 0; c < Cols(); ++c) at(row, c) = Cell{};
+    for (int c = 0; c < Cols(); ++c) {
+        releaseText(at(row, c));
+        at(row, c) = Cell{};
+    }
+}
+
+void FlexGrid::releaseText(const Cell& c) const {
+    if (c.text == 0) return;
+    texts_[c.text - 1].clear();
+    freeTexts_.push_back(c.text);
+    c.text = 0;
+}
+
+std::string& FlexGrid::textOf(const Cell& c) const {
+    if (c.text == 0) {
+        if (freeTexts_.empty()) {
+            texts_.emplace_back();
+            c.text = static_cast<std::uint32_t>(texts_.size());
+        } else {
+            c.text = freeTexts_.back();
+            freeTexts_.pop_back();
+        }
+    }
+    return texts_[c.text - 1];
+}
+
+void FlexGrid::assignText(Cell& c, std::string_view text) {
+    c.format = CellFormat::Text;
+    c.textReady = true;
+    if (text.empty())
+        releaseText(c);
+    else
+        textOf(c).assign(text);
 }
 
 void FlexGrid::outOfRange(const char* what) { throw std::out_of_range(what); }
@@ -72,7 +107,8 @@ void FlexGrid::setCols(int n) {
     for (int r = 0; r < Rows(); ++r) {
         Cell* from = chunks[static_cast<std::size_t>(r / kChunkRows)].get() +
                      static_cast<std::size_t>(r % kChunkRows) * static_cast<std::size_t>(old);
-        std::move(from, from + keep, &at(r, 0));
+        std::copy(from, from + keep, &at(r, 0));
+        for (int c = keep; c < old; ++c) releaseText(from[c]);
     }
     if (n > old) {
         for (auto* o : observers_) o->colsInserted(old, n - old);
@@ -115,17 +151,15 @@ void FlexGrid::clampCursor() {
 const std::string& FlexGrid::TextMatrix(int row, int col) const {
     const Cell& c = cell(row, col);
     if (!c.textReady) {
-        c.text = formatCell(c.value, c.format);
+        textOf(c) = formatCell(c.value, c.format);
         c.textReady = true;
     }
-    return c.text;
+    static const std::string kEmpty;
+    return c.text == 0 ? kEmpty : texts_[c.text - 1];
 }
 
 void FlexGrid::setTextMatrix(int row, int col, std::string_view text) {
-    Cell& c = cell(row, col);
-    c.text.assign(text);
-    c.format = CellFormat::Text;
-    c.textReady = true;
+    assignText(cell(row, col), text);
     cellsWritten(row, col, row, col);
 }
 
@@ -205,11 +239,8 @@ void FlexGrid::setClip(std::string_view text) {
         std::size_t cpos = 0;
         while (c <= b.col2) {
             const std::size_t tab = line.find('\t', cpos);
-            Cell& cl = cell(r, c);
-            cl.text.assign(line.substr(cpos, tab == std::string_view::npos ? std::string_view::npos
-                                                                           : tab - cpos));
-            cl.format = CellFormat::Text;
-            cl.textReady = true;
+            assignText(cell(r, c), line.substr(cpos, tab == std::string_view::npos ? std::string_view::npos
+                                                                                    : tab - cpos));
             ++c;
             if (tab == std::string_view::npos) break;
             cpos = tab + 1;
@@ -311,12 +342,11 @@ void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {
     if (row < 0 || row > Rows()) outOfRange("FlexGrid: AddItem index out of range");
     resizeCells(Rows() + 1);
     for (int r = Rows(); r > row; --r) moveRow(r - 1, r);
-    clearRow(row);
     rows_.insert(rows_.begin() + row, RowStore{});
     std::size_t pos = 0;
     for (int c = 0; c < Cols(); ++c) {
         const std::size_t tab = item.find('\t', pos);
-        at(row, c).text.assign(item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
+        assignText(at(row, c), item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
         if (tab == std::string_view::npos) break;
         pos = tab + 1;
     }
@@ -327,6 +357,7 @@ void FlexGrid::RemoveItem(int index) {
     checkRow(index);
     if (index < fixedRows_ || Rows() - 1 < fixedRows_)
         outOfRange("FlexGrid: RemoveItem of a fixed row");
+    clearRow(index);
     for (int r = index; r + 1 < Rows(); ++r) moveRow(r + 1, r);
     resizeCells(Rows() - 1);
     rows_.erase(rows_.begin() + index);

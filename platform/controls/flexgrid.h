@@ -6,6 +6,7 @@
 #include "platform/controls/color.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -255,9 +256,10 @@ public:
     void rearmCells(FlexGridObserver* o);
 
 private:
+    // 24 bytes: a table of numbers keeps no text but for the cells it shows.
     struct Cell {
-        mutable std::string text;
         double value = 0;
+        mutable std::uint32_t text = 0; // 1 + index into texts_; 0: none, the empty text
         CellFormat format = CellFormat::Text;
         mutable bool textReady = true;
         Color back;
@@ -289,8 +291,14 @@ private:
     const Cell& at(int row, int col) const { return const_cast<FlexGrid*>(this)->at(row, col); }
     // Blocks for `rows` rows of the current width; rows that go are emptied for a later growth.
     void resizeCells(int rows);
+    // `to` takes the cells of `from`, which is left empty; `to` holds no text beforehand.
     void moveRow(int from, int to);
+    // Empties a row, its texts given back.
     void clearRow(int row);
+    void releaseText(const Cell& c) const;
+    // The text kept for a cell, made when it has none.
+    std::string& textOf(const Cell& c) const;
+    void assignText(Cell& c, std::string_view text);
     const Cell& cell(int row, int col) const {
         checkRow(row);
         checkCol(col);
@@ -319,6 +327,9 @@ private:
     // The cells in blocks of kChunkRows rows: a table growing by a row per step allocates once
     // in kChunkRows steps and never moves the cells it has.
     std::vector<std::unique_ptr<Cell[]>> chunks_;
+    // Texts of the cells; a deque, so a text's place never moves while others are added.
+    mutable std::deque<std::string> texts_;
+    mutable std::vector<std::uint32_t> freeTexts_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

@@ -81,8 +81,24 @@ public:
     TextWidths(const QFont& font, QPaintDevice* device) : fm_(font)
     {
         static std::map<QString, QHash<QString, double>> cache; // node-based: entries stay put
-        widths_ = &cache[font.key() + QLatin1Char('/') + QString::number(device ? device->logicalDpiY() : 0)];
+        // The chart's few fonts come back at every layout: the last ones are found without
+        // spelling out their keys.
+        struct Recent {
+            QFont font;
+            int dpi = -1;
+            QHash<QString, double>* widths = nullptr;
+        };
+        static std::array<Recent, 4> recent;
+        static std::size_t next = 0;
+        const int dpi = device ? device->logicalDpiY() : 0;
+        for (const Recent& r : recent)
+            if (r.widths && r.dpi == dpi && r.font == font) {
+                widths_ = r.widths;
+                return;
+            }
+        widths_ = &cache[font.key() + QLatin1Char('/') + QString::number(dpi)];
         if (widths_->size() > 4096) widths_->clear();
+        recent[next++ % recent.size()] = {font, dpi, widths_};
     }
     double operator()(const QString& text) const
     {
@@ -428,7 +444,7 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
         out.titleColor = qcolor(a.titleFont.color, Qt::black);
         out.title = toQString(a.title);
         const QFontMetricsF tm(out.titleFont);
-        const double tw = tm.horizontalAdvance(out.title);
+        const double tw = TextWidths(out.titleFont, c.device)(out.title);
         out.titleAt = isX ? QPointF(g.plot.center().x() - tw / 2, rect.bottom() - c.pad - tm.descent())
                           : QPointF(rect.left() + c.pad + tm.ascent(), g.plot.center().y() + tw / 2);
     }

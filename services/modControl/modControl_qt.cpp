@@ -297,8 +297,26 @@ public:
         const QRect box = subControlRect(CC_TitleBar, bar, SC_TitleBarCloseButton, w);
         if (box.isEmpty())
             return;
-        standardIcon(SP_TitleBarCloseButton, &o, w).paint(p, box, Qt::AlignCenter, QIcon::Disabled);
+        // The style reads the icon from its image files each time it is asked.
+        if (closeIcon_.isNull())
+            closeIcon_ = standardIcon(SP_TitleBarCloseButton, &o, w);
+        closeIcon_.paint(p, box, Qt::AlignCenter, QIcon::Disabled);
     }
+
+    // One for every window whose close box is greyed: a style made for each would be made and
+    // polished anew for every result window of every job.
+    static GreyedCloseStyle* shared(const QString& baseName)
+    {
+        static GreyedCloseStyle* style = [&] {
+            auto* s = new GreyedCloseStyle(baseName);
+            s->setParent(qApp);
+            return s;
+        }();
+        return style;
+    }
+
+private:
+    mutable QIcon closeIcon_;
 };
 
 class CloseGuard : public QObject {
@@ -358,11 +376,8 @@ void fncControlDisableClose(QWidget& window)
     if (QMdiSubWindow* sub = mdiChildOf(window)) {
         sub->setProperty(kCloseDisabled, true);
         // The title bar's close box is drawn greyed, as a disabled system-menu Close shows.
-        if (!dynamic_cast<GreyedCloseStyle*>(sub->style())) {
-            auto* style = new GreyedCloseStyle(sub->style()->name());
-            style->setParent(sub);
-            sub->setStyle(style);
-        }
+        if (!dynamic_cast<GreyedCloseStyle*>(sub->style()))
+            sub->setStyle(GreyedCloseStyle::shared(sub->style()->name()));
         if (QMenu* menu = sub->systemMenu()) {
             for (QAction* a : menu->actions()) {
                 if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4) ||

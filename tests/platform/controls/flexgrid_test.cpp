@@ -207,6 +207,15 @@ TEST(FlexGrid, LongTablesKeepEveryCellThroughRowAndColumnChanges) {
     for (auto& row : expect) row.resize(3);
     g.setCols(4);
     for (auto& row : expect) row.resize(4);
+    // Texts given up and taken again: emptied, a number shown and then text again.
+    g.setTextMatrix(5, 1, "");
+    g.setNumber(6, 1, 2.5);
+    EXPECT_EQ(g.TextMatrix(6, 1), "2.5");
+    g.setTextMatrix(7, 2, "again");
+    g.setTextMatrix(6, 1, "text");
+    expect[5][1] = "";
+    expect[6][1] = "text";
+    expect[7][2] = "again";
     ASSERT_EQ(g.Rows(), static_cast<int>(expect.size()));
     for (int r = 0; r < g.Rows(); ++r)
         for (int c = 0; c < g.Cols(); ++c) ASSERT_EQ(g.TextMatrix(r, c), expect[r][c]) << r << "," << c;
