@@ -362,6 +362,12 @@ void FlexGridView::init()
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // The Fusion style paints every pixel of a scroll bar: a bar that moves at every turn of a
+    // run then repaints alone, not its window's frame and title below it as well.
+    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+        verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+        horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     setCornerButtonEnabled(false);
     setMouseTracking(true);
     setItemDelegate(new CellDelegate(this));

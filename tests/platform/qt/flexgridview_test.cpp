@@ -485,6 +485,31 @@ TEST_F(GridView, ATurnRepaintsOnlyThePartsWhoseCellsWereWritten)
     EXPECT_EQ(m->headerData(3, Qt::Vertical).toString(), "row");
 }
 
+// A scroll bar that moves at every turn of a run repaints alone, not the frame around it (and
+// so not the window's title bar).
+TEST_F(GridView, AMovingScrollBarRepaintsWithoutTheFrameBehindIt)
+{
+    g.setRows(200);
+    show();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } frame, bar;
+    view.installEventFilter(&frame);
+    view.verticalScrollBar()->installEventFilter(&bar);
+    for (int turn = 1; turn <= 3; ++turn) {
+        g.setTopRow(10 * turn);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(bar.paints, 3);
+    EXPECT_EQ(frame.paints, 0);
+}
+
 TEST_F(GridView, CellBoxForTheInCellEditors)
 {
     show();
