@@ -465,15 +465,25 @@ bool FlexGridView::RowIsVisible(int row) const
 {
     if (row < grid_->FixedRows())
         return true;
+    if (row >= grid_->Rows())
+        grid_->RowHeight(row); // out of range: throws
     if (row < grid_->TopRow())
         return false;
     const double client = pixelsToTwips(viewport()->height() + (horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0));
-    double p = 0;
-    for (int k = 0; k < grid_->FixedRows(); ++k)
-        p += grid_->RowHeight(k);
-    for (int k = grid_->TopRow(); k < row && p <= client; ++k)
-        p += grid_->RowHeight(k);
-    return p + grid_->RowHeight(row) <= client;
+    // The rows shown whole from TopRow on are worked out once for a scroll position: a table
+    // growing by a row per step asks at every step.
+    VisibleRows& v = visibleRows_;
+    if (v.top != grid_->TopRow() || v.client != client || v.geometry != rowGeometry_ ||
+        (v.ranOut && v.rows != grid_->Rows())) {
+        double p = 0;
+        for (int k = 0; k < grid_->FixedRows(); ++k)
+            p += grid_->RowHeight(k);
+        int k = grid_->TopRow();
+        while (k < grid_->Rows() && p + grid_->RowHeight(k) <= client)
+            p += grid_->RowHeight(k++);
+        v = {grid_->TopRow(), client, rowGeometry_, grid_->Rows(), k - 1, k == grid_->Rows()};
+    }
+    return row <= v.last;
 }
 
 bool FlexGridView::ColIsVisible(int col) const
@@ -820,6 +830,8 @@ void FlexGridView::flushCells()
 
 void FlexGridView::rowsInserted(int first, int count)
 {
+    if (first <= visibleRows_.last)
+        ++rowGeometry_; // rows shown move down
     if (first < grid_->FixedRows()) {
         fixedChanged();
         return;
@@ -853,6 +865,7 @@ void FlexGridView::flushRows()
 
 void FlexGridView::rowsRemoved(int first, int count)
 {
+    ++rowGeometry_;
     if (first < grid_->FixedRows()) {
         fixedChanged();
         return;
@@ -890,6 +903,7 @@ void FlexGridView::colsRemoved(int first, int count)
 
 void FlexGridView::fixedChanged()
 {
+    ++rowGeometry_;
     pending_ = 0;
     flushTimer_.stop();
     model_->resetAll();
@@ -915,6 +929,7 @@ void FlexGridView::colLayoutChanged(int col)
 
 void FlexGridView::rowLayoutChanged(int row)
 {
+    ++rowGeometry_;
     if (row < 0)
         syncRows();
     else

@@ -174,6 +174,17 @@ private:
     void postFlush();
     void flushCells();
 
+    // The rows shown whole at a scroll position (RowIsVisible), while the row sizes stay.
+    struct VisibleRows {
+        int top = -1;
+        double client = -1;
+        unsigned long long geometry = 0;
+        int rows = -1;
+        int last = -1;       // the last row shown whole
+        bool ranOut = false; // the rows ended before the view did
+    };
+    mutable VisibleRows visibleRows_;
+    unsigned long long rowGeometry_ = 0; // counts changes of row sizes, fixed rows, rows moved
     bool cellsDirty_ = false; // cells changed since the last flush
     bool currentMoved_ = false; // the current cell or the selection moved since then
     unsigned long long writtenSeen_ = 0; // the grid's count of forgotten parts after our last flush

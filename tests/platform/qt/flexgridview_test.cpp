@@ -1,4 +1,5 @@
 #include "platform/qt/flexgridview.h"
+#include "platform/qt/twips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -508,6 +509,56 @@ TEST_F(GridView, AMovingScrollBarRepaintsWithoutTheFrameBehindIt)
     }
     EXPECT_GE(bar.paints, 3);
     EXPECT_EQ(frame.paints, 0);
+}
+
+// Which rows are shown whole follows every change of the rows: their sizes, rows added and
+// removed before and after the shown ones, the fixed rows, the scroll position. A row is shown
+// whole when the fixed rows and the rows from TopRow down to it fit the client height.
+TEST_F(GridView, RowsShownWholeFollowEveryChangeOfTheRows)
+{
+    g.setRows(60);
+    show();
+    auto shownWhole = [&](int row) {
+        if (row < g.FixedRows())
+            return true;
+        if (row < g.TopRow())
+            return false;
+        const double client = view.Height() - (view.horizontalScrollBar()->isVisible()
+                                                   ? pixelsToTwips(view.horizontalScrollBar()->height())
+                                                   : 0);
+        double p = 0;
+        for (int k = 0; k < g.FixedRows(); ++k)
+            p += g.RowHeight(k);
+        for (int k = g.TopRow(); k <= row; ++k)
+            p += g.RowHeight(k);
+        return p <= client + 1e-9;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}},
+        {"scrolled", [&] { g.setTopRow(20); }},
+        {"a shown row higher", [&] { g.setRowHeight(22, 1200); }},
+        {"a shown row hidden", [&] { g.setRowHeight(23, 0); }},
+        {"a row added above", [&] { g.AddItem("new", 5); }},
+        {"rows removed above", [&] {
+             g.RemoveItem(3);
+             g.RemoveItem(3);
+         }},
+        {"rows cut off below the view", [&] { g.setRows(27); }},
+        {"rows added below", [&] { g.setRows(40); }},
+        {"two fixed rows", [&] { g.setFixedRows(2); }},
+        {"the fixed rows higher", [&] { g.setRowHeight(0, 900); }},
+        {"scrolled to the end", [&] { g.setTopRow(39); }},
+    };
+    for (const Step& k : steps) {
+        k.change();
+        QApplication::processEvents();
+        for (int r = 0; r < g.Rows(); ++r)
+            ASSERT_EQ(view.RowIsVisible(r), shownWhole(r)) << k.what << ", row " << r;
+    }
 }
 
 TEST_F(GridView, CellBoxForTheInCellEditors)
