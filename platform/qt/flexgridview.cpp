@@ -473,15 +473,19 @@ bool FlexGridView::RowIsVisible(int row) const
     // The rows shown whole from TopRow on are worked out once for a scroll position: a table
     // growing by a row per step asks at every step.
     VisibleRows& v = visibleRows_;
-    if (v.top != grid_->TopRow() || v.client != client || v.geometry != rowGeometry_ ||
-        (v.ranOut && v.rows != grid_->Rows())) {
-        double p = 0;
-        for (int k = 0; k < grid_->FixedRows(); ++k)
-            p += grid_->RowHeight(k);
-        int k = grid_->TopRow();
+    const bool same = v.top == grid_->TopRow() && v.client == client && v.geometry == rowGeometry_;
+    if (!same || (v.ranOut && v.rows != grid_->Rows())) {
+        double p = v.sum;
+        int k = v.last + 1;
+        if (!same) { // else rows came after the last one, which was shown
+            p = 0;
+            for (int f = 0; f < grid_->FixedRows(); ++f)
+                p += grid_->RowHeight(f);
+            k = grid_->TopRow();
+        }
         while (k < grid_->Rows() && p + grid_->RowHeight(k) <= client)
             p += grid_->RowHeight(k++);
-        v = {grid_->TopRow(), client, rowGeometry_, grid_->Rows(), k - 1, k == grid_->Rows()};
+        v = {grid_->TopRow(), client, rowGeometry_, grid_->Rows(), k - 1, p, k == grid_->Rows()};
     }
     return row <= v.last;
 }

@@ -181,6 +181,7 @@ private:
         unsigned long long geometry = 0;
         int rows = -1;
         int last = -1;       // the last row shown whole
+        double sum = 0;      // the heights of the fixed rows and of TopRow .. last
         bool ranOut = false; // the rows ended before the view did
     };
     mutable VisibleRows visibleRows_;
