@@ -333,14 +333,25 @@ void mdiMain::fncRunJob()
         // what opening a dozen would cost.
         struct PaintHold {
             QWidget* frame;
-            ~PaintHold() { frame->setUpdatesEnabled(true); }
-        } hold{this};
-        setUpdatesEnabled(false);
+            bool held = false;
+            void hold()
+            {
+                held = true;
+                frame->setUpdatesEnabled(false);
+            }
+            ~PaintHold()
+            {
+                if (held)
+                    frame->setUpdatesEnabled(true);
+            }
+        } paint{this};
 
         // Result windows, set up from the used copies as they load; the last one is active.
         for (const ResultWindow& w : kResultWindows) {
             if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
                 continue;
+            if (!paint.held)
+                paint.hold();
             gFormIndex = static_cast<int16_t>(w.slot);
             if (w.table)
                 showResultTable(this, w.slot);
