@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -259,6 +260,7 @@ void ChartWidget::startRepaintTimer()
 struct ChartLabel {
     QPointF at; // baseline start
     QString text;
+    QStaticText shown; // laid out once: the same labels come back at every repaint
 };
 
 struct AxisLayout {
@@ -268,11 +270,14 @@ struct AxisLayout {
     QPen gridPen;
     std::vector<double> ticks; // on screen: x for the X axis, y for the Y axis
     QFont labelFont;
+    double labelAscent = 0;
     QColor labelColor;
     std::vector<ChartLabel> labels;
     QFont titleFont;
+    double titleAscent = 0;
     QColor titleColor;
     QString title;
+    QStaticText titleShown;
     QPointF titleAt; // X: baseline start; Y: the rotation's origin
 };
 
@@ -311,7 +316,9 @@ struct ChartLayout {
     AxisLayout axes[2];
     std::vector<SeriesLayout> series;
     QFont titleFont;
+    double titleAscent = 0;
     QString title;
+    QStaticText titleShown;
     QPointF titleAt;
 };
 
@@ -420,6 +427,7 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
     out.labelFont = makeFont(a.labelFont, c.device);
     out.labelColor = qcolor(a.labelFont.color, Qt::black);
     const QFontMetricsF fm(out.labelFont);
+    out.labelAscent = fm.ascent();
     const TextWidths width(out.labelFont, c.device);
     const double spacing = out.ticks.size() > 1 ? std::abs(out.ticks[1] - out.ticks[0]) : 0;
     double need = 1.25 * fm.height();
@@ -432,11 +440,11 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
         const QString text = tickLabel(values[i], r.step);
         const double w = width(text);
         if (isX)
-            out.labels.push_back({QPointF(out.ticks[i] - w / 2, g.plot.bottom() + c.tick + fm.ascent()), text});
+            out.labels.push_back({QPointF(out.ticks[i] - w / 2, g.plot.bottom() + c.tick + fm.ascent()), text, {}});
         else
             out.labels.push_back({QPointF(g.plot.left() - c.tick - c.pad / 2 - w,
                                           out.ticks[i] - fm.height() / 2 + fm.ascent()),
-                                  text});
+                                  text, {}});
     }
 
     if (!a.title.empty()) {
@@ -444,6 +452,7 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
         out.titleColor = qcolor(a.titleFont.color, Qt::black);
         out.title = toQString(a.title);
         const QFontMetricsF tm(out.titleFont);
+        out.titleAscent = tm.ascent();
         const double tw = TextWidths(out.titleFont, c.device)(out.title);
         out.titleAt = isX ? QPointF(g.plot.center().x() - tw / 2, rect.bottom() - c.pad - tm.descent())
                           : QPointF(rect.left() + c.pad + tm.ascent(), g.plot.center().y() + tw / 2);
@@ -612,6 +621,46 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
     return out;
 }
 
+// A text laid out for drawing, taken from `before` (the texts of the last layout, laid out with
+// the same font) when it is there.
+QStaticText shownText(const QString& text, const QFont& font, const std::vector<const QStaticText*>& before)
+{
+    for (const QStaticText* t : before)
+        if (t->text() == text) return *t;
+    QStaticText st(text);
+    st.setTextFormat(Qt::PlainText);
+    st.prepare(QTransform(), font);
+    return st;
+}
+
+// Lays out the labels and titles of `l` for drawing, reusing those of `before` (a layout for the
+// same device) whose font and text are the same.
+void prepareTexts(ChartLayout& l, const ChartLayout* before)
+{
+    const bool sameDevice = before && before->dpiX == l.dpiX && before->dpiY == l.dpiY;
+    auto from = [&](bool sameFont, auto each) {
+        std::vector<const QStaticText*> out;
+        if (sameDevice && sameFont) each(out);
+        return out;
+    };
+    for (int id = 0; id < 2; ++id) {
+        AxisLayout& a = l.axes[id];
+        const AxisLayout* b = before ? &before->axes[id] : nullptr;
+        const auto labels = from(b && b->labelFont == a.labelFont, [&](auto& out) {
+            for (const ChartLabel& k : b->labels) out.push_back(&k.shown);
+        });
+        for (ChartLabel& k : a.labels) k.shown = shownText(k.text, a.labelFont, labels);
+        if (!a.title.isEmpty()) {
+            const auto titles = from(b && b->titleFont == a.titleFont, [&](auto& out) { out.push_back(&b->titleShown); });
+            a.titleShown = shownText(a.title, a.titleFont, titles);
+        }
+    }
+    if (!l.title.isEmpty()) {
+        const auto titles = from(before && before->titleFont == l.titleFont, [&](auto& out) { out.push_back(&before->titleShown); });
+        l.titleShown = shownText(l.title, l.titleFont, titles);
+    }
+}
+
 bool sameAxis(const AxisRange& a, const AxisRange& b)
 {
     return a.minimum == b.minimum && a.maximum == b.maximum && a.step == b.step && a.firstTick == b.firstTick;
@@ -619,8 +668,10 @@ bool sameAxis(const AxisRange& a, const AxisRange& b)
 
 // `previous`: the layout of the same rectangle and device before only the cells of the columns
 // in `kept` changed; its series are reused where their cells and the scales are unchanged.
+// `texts`: the last layout, whose laid-out texts are reused where they are the same.
 std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* device, const QRectF& rect,
-                                           ChartLayout* previous = nullptr, KeptSeries kept = {})
+                                           ChartLayout* previous = nullptr, KeptSeries kept = {},
+                                           const ChartLayout* texts = nullptr)
 {
     auto l = std::make_unique<ChartLayout>();
     const Units u{device ? double(device->logicalDpiY()) : 96.0};
@@ -640,8 +691,10 @@ std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* dev
         l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
         l->title = toQString(chart.TitleText());
         const QFontMetricsF fm(l->titleFont);
+        l->titleAscent = fm.ascent();
         l->titleAt = QPointF(rect.center().x() - fm.horizontalAdvance(l->title) / 2, rect.top() + c.pad + fm.ascent());
     }
+    prepareTexts(*l, texts);
     return l;
 }
 
@@ -723,7 +776,8 @@ void drawLabels(QPainter& p, const ChartLayout& l)
     for (const AxisLayout& a : l.axes) {
         p.setFont(a.labelFont);
         p.setPen(a.labelColor);
-        for (const ChartLabel& label : a.labels) p.drawText(label.at, label.text);
+        // Drawn from its top left corner, a laid-out text lands where drawText puts it.
+        for (const ChartLabel& label : a.labels) p.drawStaticText(label.at - QPointF(0, a.labelAscent), label.shown);
     }
 }
 
@@ -735,19 +789,19 @@ void drawTitles(QPainter& p, const ChartLayout& l)
         p.setFont(a.titleFont);
         p.setPen(a.titleColor);
         if (id == chartAxis::X) {
-            p.drawText(a.titleAt, a.title);
+            p.drawStaticText(a.titleAt - QPointF(0, a.titleAscent), a.titleShown);
         } else {
             p.save();
             p.translate(a.titleAt);
             p.rotate(-90);
-            p.drawText(QPointF(0, 0), a.title);
+            p.drawStaticText(QPointF(0, -a.titleAscent), a.titleShown);
             p.restore();
         }
     }
     if (!l.title.isEmpty()) {
         p.setFont(l.titleFont);
         p.setPen(Qt::black);
-        p.drawText(l.titleAt, l.title);
+        p.drawStaticText(l.titleAt - QPointF(0, l.titleAscent), l.titleShown);
     }
 }
 
@@ -764,7 +818,7 @@ const ChartLayout& ChartWidget::layout(QPainter& painter, const QRectF& rect) co
         const auto [lo, hi] = chart_.changedColumns();
         const bool keep = sameFrame && !allStale_ && chart_.changeResets() == changeResetsSeen_;
         layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr,
-                                KeptSeries{nullptr, lo, hi, chart_.firstChangedRow()});
+                                KeptSeries{nullptr, lo, hi, chart_.firstChangedRow()}, layout_.get());
         chart_.forgetChanges();
         changeResetsSeen_ = chart_.changeResets();
         stale_ = allStale_ = false;
