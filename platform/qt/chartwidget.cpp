@@ -257,10 +257,18 @@ void ChartWidget::startRepaintTimer()
 // ---------------------------------------------------------------------------------------------
 // The geometry pass: scales, ticks, labels and mapped points for one rectangle and device.
 
+// A text laid out once, as the same labels and titles come back at every repaint. Drawn from
+// its top left corner it gives drawText's pixels, but for glyphs cut at the device's edge: a
+// text not wholly inside the chart's rectangle is drawn as before.
+struct LaidOutText {
+    QStaticText text;
+    bool whole = false;
+};
+
 struct ChartLabel {
     QPointF at; // baseline start
     QString text;
-    QStaticText shown; // laid out once: the same labels come back at every repaint
+    LaidOutText shown;
 };
 
 struct AxisLayout {
@@ -277,7 +285,7 @@ struct AxisLayout {
     double titleAscent = 0;
     QColor titleColor;
     QString title;
-    QStaticText titleShown;
+    LaidOutText titleShown;
     QPointF titleAt; // X: baseline start; Y: the rotation's origin
 };
 
@@ -318,7 +326,7 @@ struct ChartLayout {
     QFont titleFont;
     double titleAscent = 0;
     QString title;
-    QStaticText titleShown;
+    LaidOutText titleShown;
     QPointF titleAt;
 };
 
@@ -621,16 +629,22 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
     return out;
 }
 
-// A text laid out for drawing, taken from `before` (the texts of the last layout, laid out with
-// the same font) when it is there.
-QStaticText shownText(const QString& text, const QFont& font, const std::vector<const QStaticText*>& before)
+// `text` laid out for drawing at `baseline` (through `place`, the painter's transform there),
+// taken from `before` (the texts of the last layout, laid out with the same font) when it is there.
+LaidOutText laidOut(const QString& text, const QFont& font, double ascent, const QPointF& baseline,
+                    const QTransform& place, const QRectF& rect, const std::vector<const QStaticText*>& before)
 {
-    for (const QStaticText* t : before)
-        if (t->text() == text) return *t;
-    QStaticText st(text);
-    st.setTextFormat(Qt::PlainText);
-    st.prepare(QTransform(), font);
-    return st;
+    LaidOutText out;
+    const auto it = std::find_if(before.begin(), before.end(), [&](const QStaticText* t) { return t->text() == text; });
+    if (it != before.end()) {
+        out.text = **it;
+    } else {
+        out.text = QStaticText(text);
+        out.text.setTextFormat(Qt::PlainText);
+        out.text.prepare(QTransform(), font);
+    }
+    out.whole = rect.contains(place.mapRect(QRectF(baseline - QPointF(0, ascent), out.text.size())));
+    return out;
 }
 
 // Lays out the labels and titles of `l` for drawing, reusing those of `before` (a layout for the
@@ -647,17 +661,23 @@ void prepareTexts(ChartLayout& l, const ChartLayout* before)
         AxisLayout& a = l.axes[id];
         const AxisLayout* b = before ? &before->axes[id] : nullptr;
         const auto labels = from(b && b->labelFont == a.labelFont, [&](auto& out) {
-            for (const ChartLabel& k : b->labels) out.push_back(&k.shown);
+            for (const ChartLabel& k : b->labels) out.push_back(&k.shown.text);
         });
-        for (ChartLabel& k : a.labels) k.shown = shownText(k.text, a.labelFont, labels);
+        for (ChartLabel& k : a.labels)
+            k.shown = laidOut(k.text, a.labelFont, a.labelAscent, k.at, QTransform(), l.rect, labels);
         if (!a.title.isEmpty()) {
-            const auto titles = from(b && b->titleFont == a.titleFont, [&](auto& out) { out.push_back(&b->titleShown); });
-            a.titleShown = shownText(a.title, a.titleFont, titles);
+            const auto titles =
+                from(b && b->titleFont == a.titleFont, [&](auto& out) { out.push_back(&b->titleShown.text); });
+            // The Y title is drawn turned about its origin.
+            const bool x = id == chartAxis::X;
+            const QTransform place = x ? QTransform() : QTransform().translate(a.titleAt.x(), a.titleAt.y()).rotate(-90);
+            a.titleShown = laidOut(a.title, a.titleFont, a.titleAscent, x ? a.titleAt : QPointF(), place, l.rect, titles);
         }
     }
     if (!l.title.isEmpty()) {
-        const auto titles = from(before && before->titleFont == l.titleFont, [&](auto& out) { out.push_back(&before->titleShown); });
-        l.titleShown = shownText(l.title, l.titleFont, titles);
+        const auto titles =
+            from(before && before->titleFont == l.titleFont, [&](auto& out) { out.push_back(&before->titleShown.text); });
+        l.titleShown = laidOut(l.title, l.titleFont, l.titleAscent, l.titleAt, QTransform(), l.rect, titles);
     }
 }
 
@@ -771,13 +791,20 @@ void drawAxisLines(QPainter& p, const ChartLayout& l, double tick)
     }
 }
 
+void drawText(QPainter& p, const QPointF& baseline, double ascent, const QString& text, const LaidOutText& shown)
+{
+    if (shown.whole)
+        p.drawStaticText(baseline - QPointF(0, ascent), shown.text);
+    else
+        p.drawText(baseline, text);
+}
+
 void drawLabels(QPainter& p, const ChartLayout& l)
 {
     for (const AxisLayout& a : l.axes) {
         p.setFont(a.labelFont);
         p.setPen(a.labelColor);
-        // Drawn from its top left corner, a laid-out text lands where drawText puts it.
-        for (const ChartLabel& label : a.labels) p.drawStaticText(label.at - QPointF(0, a.labelAscent), label.shown);
+        for (const ChartLabel& label : a.labels) drawText(p, label.at, a.labelAscent, label.text, label.shown);
     }
 }
 
@@ -789,19 +816,19 @@ void drawTitles(QPainter& p, const ChartLayout& l)
         p.setFont(a.titleFont);
         p.setPen(a.titleColor);
         if (id == chartAxis::X) {
-            p.drawStaticText(a.titleAt - QPointF(0, a.titleAscent), a.titleShown);
+            drawText(p, a.titleAt, a.titleAscent, a.title, a.titleShown);
         } else {
             p.save();
             p.translate(a.titleAt);
             p.rotate(-90);
-            p.drawStaticText(QPointF(0, -a.titleAscent), a.titleShown);
+            drawText(p, QPointF(0, 0), a.titleAscent, a.title, a.titleShown);
             p.restore();
         }
     }
     if (!l.title.isEmpty()) {
         p.setFont(l.titleFont);
         p.setPen(Qt::black);
-        p.drawStaticText(l.titleAt - QPointF(0, l.titleAscent), l.titleShown);
+        drawText(p, l.titleAt, l.titleAscent, l.title, l.titleShown);
     }
 }
 
