@@ -1,4 +1,5 @@
 #include "platform/qt/flexgridview.h"
+#include "platform/qt/styles.h"
 
 #include "platform/core/numtext.h"
 #include "platform/qt/qtext.h"
@@ -364,7 +365,7 @@ void FlexGridView::init()
     setWordWrap(false);
     // The Fusion style paints every pixel of a scroll bar: a bar that moves at every turn of a
     // run then repaints alone, not its window's frame and title below it as well.
-    if (style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+    if (baseStyleName(style()).compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
         verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
         horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
     }

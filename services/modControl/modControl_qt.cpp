@@ -4,6 +4,7 @@
 #include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/styles.h"
 #include "platform/qt/twips.h"
 #include "services/modUtil/modUtil.h"
 
@@ -279,9 +280,9 @@ namespace {
 // bar (and to the frame's buttons of a maximized child) is delivered under a guard, and a close
 // that comes of it is refused. Closing from code is not affected.
 // Draws an MDI child's title bar with the close box greyed and deaf to the pointer.
-class GreyedCloseStyle : public QProxyStyle {
+class GreyedCloseStyle : public CachedIconStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using CachedIconStyle::CachedIconStyle;
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override
     {
@@ -377,7 +378,7 @@ void fncControlDisableClose(QWidget& window)
         sub->setProperty(kCloseDisabled, true);
         // The title bar's close box is drawn greyed, as a disabled system-menu Close shows.
         if (!dynamic_cast<GreyedCloseStyle*>(sub->style()))
-            sub->setStyle(GreyedCloseStyle::shared(sub->style()->name()));
+            sub->setStyle(GreyedCloseStyle::shared(baseStyleName(sub->style())));
         if (QMenu* menu = sub->systemMenu()) {
             for (QAction* a : menu->actions()) {
                 if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4) ||

@@ -9,6 +9,7 @@
 #include "platform/core/profile.h"
 #include "platform/core/system.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/styles.h"
 #include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
@@ -60,6 +61,7 @@ int profileInt(const char* section, const char* key, int def)
 
 mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 {
+    tavo::useCachedIconStyle(); // before the frame's and its windows' icons are made
     setObjectName("mdiMain");
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("mdiArea");
