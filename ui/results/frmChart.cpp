@@ -75,7 +75,6 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 {
     setObjectName("frmChart");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Chart");
     widget_ = new tavo::ChartWidget(chart_, this);
     widget_->setObjectName("MSChart1");
     setWidget(widget_);
@@ -122,6 +121,10 @@ int frmChart::markerWidth() const
 
 void frmChart::Form_Load()
 {
+    // The caption before the kind is known. Given here rather than at construction, it is
+    // not there while the frame takes the window in, which the frame's title bar would
+    // measure again and again.
+    setWindowTitle("Chart");
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);

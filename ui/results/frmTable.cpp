@@ -70,7 +70,6 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 {
     setObjectName(kSection);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Table");
     view_ = new tavo::FlexGridView(grid_, this);
     tavo::FlexGridView* view = view_;
     view->setObjectName("MSFlexGrid1");
@@ -113,6 +112,10 @@ int frmTable::kind() const
 
 void frmTable::Form_Load()
 {
+    // The caption before the kind is known. Given here rather than at construction, it is
+    // not there while the frame takes the window in, which the frame's title bar would
+    // measure again and again.
+    setWindowTitle("Table");
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
