@@ -121,13 +121,13 @@ int frmChart::markerWidth() const
 
 void frmChart::Form_Load()
 {
-    // The caption before the kind is known. Given here rather than at construction, it is
-    // not there while the frame takes the window in, which the frame's title bar would
-    // measure again and again.
-    setWindowTitle("Chart");
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
+    // The caption before the kind is known. Given only now, it is not there while the frame
+    // takes the window in and sizes and styles it: its title bar measures the caption anew at
+    // each of these.
+    setWindowTitle("Chart");
     tavo::fncChartReset(chart_);
     tavo::fncChartInitXY(chart_);
     loaded_ = true;

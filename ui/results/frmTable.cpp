@@ -112,13 +112,13 @@ int frmTable::kind() const
 
 void frmTable::Form_Load()
 {
-    // The caption before the kind is known. Given here rather than at construction, it is
-    // not there while the frame takes the window in, which the frame's title bar would
-    // measure again and again.
-    setWindowTitle("Table");
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
+    // The caption before the kind is known. Given only now, it is not there while the frame
+    // takes the window in and sizes and styles it: its title bar measures the caption anew at
+    // each of these.
+    setWindowTitle("Table");
     loaded_ = true;
     tag_ = std::to_string(gFormIndex);
     const int k = kind();
