@@ -30,6 +30,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -275,33 +276,8 @@ void mdiMain::fncRunJob()
     const std::string startSound = fncOptionText(Option::MessagesBeepStartSound);
     const std::string endSound = fncOptionText(Option::MessagesBeepEndSound);
 
-    // A job's windows are painted once they are all set up and arranged: each window's load
-    // lets the events run, and painting the area that the last job's windows leave, and every
-    // window so far (with the commands each one switches) at each load, is what opening a dozen
-    // would cost. Nothing is held while a message may show.
-    struct PaintHold {
-        QWidget* frame;
-        bool held = false;
-        void hold()
-        {
-            if (!held)
-                frame->setUpdatesEnabled(false);
-            held = true;
-        }
-        void release()
-        {
-            if (held)
-                frame->setUpdatesEnabled(true);
-            held = false;
-        }
-        ~PaintHold() { release(); }
-    } paint{this};
-
     // Open editors store their rows into the model as they close.
-    if (!loadedChildren().empty())
-        paint.hold();
     mnuWindowAll_Click(2);
-    paint.release();
 
     // The used copies.
     const bool beams = fncCollectUsedBeams();
@@ -351,6 +327,28 @@ void mdiMain::fncRunJob()
     // Start sound.
     if (beepStart)
         tavo::host().playSound(startSound);
+
+    // The windows are painted once they are all set up and arranged: each window's load lets
+    // the events run, and painting every window so far at each load is what opening a dozen
+    // would cost. The area holds its paint, not the frame: a top-level window that holds its
+    // paint while the window system waits for its next picture may never show one again.
+    struct PaintHold {
+        QWidget* area;
+        bool held = false;
+        void hold()
+        {
+            if (!held)
+                area->setUpdatesEnabled(false);
+            held = true;
+        }
+        void release()
+        {
+            if (held)
+                area->setUpdatesEnabled(true);
+            held = false;
+        }
+        ~PaintHold() { release(); }
+    } paint{mdiArea_};
 
     // Result windows, set up from the used copies as they load; the last one is active.
     for (const ResultWindow& w : kResultWindows) {
