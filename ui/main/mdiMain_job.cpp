@@ -31,9 +31,13 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -329,26 +333,28 @@ void mdiMain::fncRunJob()
         tavo::host().playSound(startSound);
 
     // The windows are painted once they are all set up and arranged: each window's load lets
-    // the events run, and painting every window so far at each load is what opening a dozen
-    // would cost. The area holds its paint, not the frame: a top-level window that holds its
-    // paint while the window system waits for its next picture may never show one again.
+    // the events run, and painting every window so far, and the commands each one switches, at
+    // each load is what opening a dozen would cost. The frame's parts hold their paint, not the
+    // frame itself: a top-level window that holds its paint can stay frozen on X11.
     struct PaintHold {
-        QWidget* area;
+        std::array<QWidget*, 4> parts;
         bool held = false;
         void hold()
         {
             if (!held)
-                area->setUpdatesEnabled(false);
+                for (QWidget* w : parts)
+                    w->setUpdatesEnabled(false);
             held = true;
         }
         void release()
         {
             if (held)
-                area->setUpdatesEnabled(true);
+                for (QWidget* w : parts)
+                    w->setUpdatesEnabled(true);
             held = false;
         }
         ~PaintHold() { release(); }
-    } paint{mdiArea_};
+    } paint{{mdiArea_, toolbar_, statusBar_, menuBar()}};
 
     // Result windows, set up from the used copies as they load; the last one is active.
     for (const ResultWindow& w : kResultWindows) {
