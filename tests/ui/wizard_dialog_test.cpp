@@ -5,10 +5,14 @@
 #include "platform/qt/updown.h"
 #include "tests/platform/qt/modal.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sstream>
@@ -426,6 +430,65 @@ TEST_F(WizardTest, HelpOpensTheHelpFile)
     d.Command1[4]->click();
     EXPECT_EQ(host.documents().size(), 1u);
     EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(WizardTest, PastedTextPassesTheKeyFilterOrNothingOfItDoes)
+{
+    // Shift+Insert, Ctrl+V and the context menu's Paste, into the field the user is in.
+    enum How { ShiftInsert, CtrlV, Menu };
+    struct Case {
+        How how;
+        int field; // index of Text11, or 6 for the count Text21
+        const char* clipboard;
+        const char* after;
+        int beeps;
+    } cases[] = {
+        {ShiftInsert, 1, "-300", "0", 1},   {ShiftInsert, 1, "250.5", "250.5", 0},
+        {CtrlV, 2, "6E2", "0", 1},          {CtrlV, 2, "600", "600", 0},
+        {Menu, 0, "1,5", "0", 1},           {Menu, 0, "12.5", "12.5", 0},
+        {Menu, 1, " 40", "0", 1},           {ShiftInsert, 0, "4\n0", "0", 1},
+        {ShiftInsert, 6, "7.5", "100", 1},  {Menu, 6, "35", "35", 0},
+    };
+    frmDefSolid& d = open();
+    d.Command1[0]->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        if (c.field == 6) d.Command1[0]->click();
+        QLineEdit* field = c.field == 6 ? d.Text21 : d.Text11[static_cast<size_t>(c.field)];
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        field->selectAll(); // a paste replaces the whole text
+        host.setClipboardText(c.clipboard);
+        QGuiApplication::clipboard()->setText(c.clipboard); // what Qt's own paste would take
+        const int beeps = host.beeps();
+        if (c.how == Menu) {
+            QWidget* menu = nullptr;
+            QTimer::singleShot(0, [&] {
+                menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) {
+                        EXPECT_TRUE(a->isEnabled());
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+            QTRY_VERIFY(menu != nullptr);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            d.activateWindow(); // the offscreen platform gives the dialog no activation back
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        } else if (c.how == ShiftInsert) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(text(field), c.after);
+        EXPECT_EQ(host.beeps() - beeps, c.beeps);
+        field->setText(c.field == 6 ? "100" : "0");
+        if (c.field == 6) d.Command1[1]->click();
+    }
 }
 
 TEST_F(WizardTest, NegativeDimensionsAreRefusedAtFinishForEveryShape)

@@ -548,6 +548,11 @@ bool frmDefSolid::eventFilter(QObject* watched, QEvent* event)
     int family = 0, index = 0;
     if (!fieldOf(watched, family, index)) return QDialog::eventFilter(watched, event);
     auto* edit = static_cast<QLineEdit*>(watched);
+    // Pasted or dropped text goes through the field's own key handler, key by key.
+    if (tavo::filterInsertedText(*edit, *event, [this, family, index](int16_t& keyAscii) {
+            runGuarded("KeyPress", [&] { keyPress(family, index, keyAscii); });
+        }))
+        return true;
     switch (event->type()) {
     case QEvent::FocusIn: {
         runGuarded("GotFocus", [&] { gotFocus(family, index); });
