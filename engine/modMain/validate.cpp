@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -139,7 +140,10 @@ std::string fncMainCheckModel() {
         }
         return {};
     };
-    std::string m = first(gSolids, gSolidCount, fncMainCheckSolid);
+    std::string m = first(gSolids, gSolidCount, [](const Solid& s, int row) {
+        std::string law = fncMainCheckSolid(s, row);
+        return law.empty() ? fncMainCheckSolidSize(s, row) : law;
+    });
     if (m.empty()) m = first(gBars, gBarCount, fncMainCheckBar);
     if (m.empty()) m = first(gTendons, gTendonCount, fncMainCheckTendon);
     if (!m.empty()) return m;
@@ -156,5 +160,12 @@ std::string fncMainCheckModel() {
     }
     if (!anySolid) return "No solid is used: the section has no area.";
     if (area == 0) return "The areas of the used solids add up to 0: the section has no area.";
+    return {};
+}
+
+std::string fncMainCheckSolidSize(const Solid& s, int row) {
+    for (auto [field, v] : {std::pair{"Width", s.Width}, std::pair{"Height", s.Height}, std::pair{"Area", s.Area}})
+        if (!(std::isfinite(v) && v >= 0))
+            return problem("Solid", row, field, tavo::formatGeneral(v) + " is not a finite number at or above 0.");
     return {};
 }
