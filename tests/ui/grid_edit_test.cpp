@@ -324,32 +324,37 @@ TEST_F(GridEditTest, KeyFiltersByColumn)
 
 TEST_F(GridEditTest, ArrowsTabAndF2InsideTheEditors)
 {
+    showActive();
     openWith(1, {{"Width", "300"}});
     go(w, 1, "Width");
-    QTest::keyClick(w->gridView(), Qt::Key_F2);
+    w->gridView()->setFocus();
+    press(Qt::Key_F2);
     EXPECT_EQ(openEditor(w), "Text1");
-    QTest::keyClick(w->Text1, Qt::Key_Down); // a non-empty cell: the caret moves, the editor stays
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1);
+    press(Qt::Key_Down); // a non-empty cell: the caret moves, the editor stays
     EXPECT_EQ(w->Text1->cursorPosition(), 3);
-    QTest::keyClick(w->Text1, Qt::Key_Up);
+    press(Qt::Key_Up);
     EXPECT_EQ(w->Text1->cursorPosition(), 0);
     EXPECT_EQ(openEditor(w), "Text1");
-    QTest::keyClick(w->Text1, Qt::Key_Tab); // commits, then moves right
+    press(Qt::Key_Tab); // commits, then moves right once
     EXPECT_EQ(openEditor(w), "");
     EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Height"));
 
-    QTest::keyClick(w->gridView(), Qt::Key_F2, Qt::ShiftModifier); // an empty cell: arrows commit and move
-    QTest::keyClicks(w->Text1, "10");
-    QTest::keyClick(w->Text1, Qt::Key_Right);
+    press(Qt::Key_F2, Qt::ShiftModifier); // an empty cell: arrows commit and move
+    type("10");
+    press(Qt::Key_Right);
     EXPECT_EQ(cell(w, 1, "Height"), "10");
     EXPECT_EQ(cell(w, 1, "Area"), "3000");
     EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Area"));
 
     go(w, 1, "Output"); // the check box commits and moves on every arrow
-    w->fncShowEditor();
-    QTest::keyClick(w->Check1, Qt::Key_Space);
-    QTest::keyClick(w->Check1, Qt::Key_Up); // on the first row: commits and stays
+    press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), w->Check1);
+    press(Qt::Key_Space);
+    press(Qt::Key_Up); // on the first row: commits and stays
     EXPECT_EQ(cell(w, 1, "Output"), "+");
     EXPECT_EQ(w->MSFlexGrid1().Row(), 1);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Output"));
 }
 
 TEST_F(GridEditTest, APasteWithOneBadCellChangesNothing)
