@@ -564,3 +564,26 @@ TEST_F(GridEditTest, TypingAColumnDownWithEnterFillsThatColumn)
     EXPECT_EQ(w->MSFlexGrid1().Row(), 4);
     EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Width"));
 }
+
+// A project holding the most solids it can has grid rows past 32767: they take typing like any
+// other, and only storing them meets the limit.
+TEST_F(GridEditTest, RowsPast32767TakeAnEdit)
+{
+    model<Solid>(std::vector<Solid>(32767, defaultRecord<Solid>()));
+    showActive();
+    w = open(1);
+    ASSERT_EQ(w->MSFlexGrid1().Rows(), 1 + 32767 + 10);
+    go(w, 32768, "Width");
+    w->gridView()->setFocus();
+    type("5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(w, 32768, "Width"), "5");
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 32769);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Width"));
+    host.expectMessage("Solid 32768: a project holds at most 32767 of a kind.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 32768);
+    EXPECT_EQ(gSolidCount, 32767);
+    EXPECT_TRUE(host.verify());
+}

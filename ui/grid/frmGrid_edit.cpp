@@ -144,8 +144,8 @@ void frmGrid::fncShowEditor()
     commitEditor();
     tavo::fncFlexGridShowCell(*view_);
     view_->flushRows();
-    mEditRow = static_cast<int16_t>(grid_.Row());
-    mEditCol = static_cast<int16_t>(grid_.Col());
+    mEditRow = grid_.Row();
+    mEditCol = grid_.Col();
     mEditText = grid_.Text();
     escaping_ = false;
     const int k = kind();
