@@ -200,6 +200,7 @@ TEST_F(GridEditTest, ACommitWithoutAChangeRunsNoRule)
     typeAndCommit(1, "File", "/a.ss");
     EXPECT_EQ(cell(w, 1, "Area"), "100");
     EXPECT_EQ(cell(w, 1, "Type"), "Elastic");
+    w->discardRows();
     ASSERT_TRUE(w->close());
     openWith(0, {{"Use", "+"}, {"Span", "3000"}, {"Flexural Span", "3000"}});
     setCell(w, 2, "Use", "+");

@@ -150,15 +150,7 @@ void frmGrid::fncShowEditor()
     escaping_ = false;
     const int k = kind();
     const grid::Column col = columnAt(k, offsetOf(mEditCol));
-    const int fixed = grid_.FixedCols();
-    bool open = true;
-    switch (col.condition) {
-    case grid::Condition::Always: break;
-    case grid::Condition::OutputChecked: open = grid_.TextMatrix(mEditRow, fixed + 1) == "+"; break;
-    case grid::Condition::PostTensioned:
-        open = grid_.TextMatrix(mEditRow, fixed + grid::columnOffset(3, "Prestressing")) == "Post-tensioning";
-        break;
-    }
+    const bool open = grid::opensEditor(grid_, k, mEditRow, mEditCol);
     opening_ = true;
     struct Done {
         bool& flag;
