@@ -21,7 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 
 namespace tavo {
 
@@ -596,29 +596,28 @@ struct Digits {
     // "-1.448E-04"
     QString exponentForm() const
     {
-        std::string s = negative ? "-" : "";
-        s += digits[0];
+        QString s = QString::fromStdString(digits.substr(0, 1));
+        if (negative)
+            s.prepend(QLatin1Char('-'));
         if (digits.size() > 1)
-            s += "." + digits.substr(1);
-        const std::string e = std::to_string(std::abs(exponent));
-        s += std::string(exponent < 0 ? "E-" : "E+") + (e.size() < 2 ? "0" : "") + e;
-        return QString::fromStdString(s);
+            s += QLatin1Char('.') + QString::fromStdString(digits.substr(1));
+        s += exponent < 0 ? QLatin1String("E-") : QLatin1String("E+");
+        return s + QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
     }
 
     // "0.00173", "1234.568"
     QString plainForm() const
     {
-        std::string s = negative ? "-" : "";
-        const int n = static_cast<int>(digits.size());
-        if (exponent < 0) {
-            s += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-        } else {
-            s += digits.substr(0, static_cast<std::size_t>(std::min(n, exponent + 1)));
-            s += std::string(static_cast<std::size_t>(std::max(0, exponent + 1 - n)), '0');
-            if (n > exponent + 1)
-                s += "." + digits.substr(static_cast<std::size_t>(exponent + 1));
-        }
-        return QString::fromStdString(s);
+        const QString d = QString::fromStdString(digits);
+        const int n = static_cast<int>(d.size());
+        QString s;
+        if (exponent < 0)
+            s = QLatin1String("0.") + QString(-exponent - 1, QLatin1Char('0')) + d;
+        else if (n > exponent + 1)
+            s = d.left(exponent + 1) + QLatin1Char('.') + d.mid(exponent + 1);
+        else
+            s = d + QString(exponent + 1 - n, QLatin1Char('0'));
+        return negative ? QLatin1Char('-') + s : s;
     }
 
 private:
@@ -651,7 +650,7 @@ QString shortNumber(double v, bool plainText, const QFontMetricsF& metrics, doub
     for (int n = 15; plainText && n >= 1 && n >= all.exponent + 1; --n) {
         const Digits d = all.rounded(n);
         if (fits(d.plainForm())) {
-            if (d.digits.size() > bestDigits && d.digits != "0")
+            if (d.digits.size() > bestDigits)
                 best = d.plainForm();
             break;
         }
@@ -729,11 +728,10 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
                 const QString text = toQString(t);
                 const QRectF box = cell.adjusted(30, 0, -30, 0);
                 Qt::Alignment align = alignmentOf(fixed ? g.FixedAlignment(c) : g.ColAlignment(c), t);
-                QString shown = text;
-                if (fm.horizontalAdvance(text) > box.width()) { // as on screen: the beginning shows
+                // As on screen: a shorter form, and the beginning of what still does not fit.
+                const QString shown = shownText(text, fm, box.width());
+                if (fm.horizontalAdvance(shown) > box.width())
                     align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-                    shown = shownText(text, fm, box.width());
-                }
                 p.setPen(Qt::black);
                 p.drawText(box, int(align), shown);
             }

@@ -475,6 +475,7 @@ TEST(GridCellText, ANumberTooWideKeepsItsMagnitudeAndATextEndsInAnElisionMark)
         {"1.23456789012345E+20", width("1.2E+20"), "1.2E+20"},
         {"9.99999E-05", width("9.9E-05"), "1E-04"},            // rounds up into the next power
         {"0.0000E+00", width("0E+00"), "0E+00"},
+        {"0.000000000000", width("0"), "0"},
         {"-1.44823407690844E-04", width("-1E-04") - 1, "#"}, // not one digit and its exponent
         // A plain number: the form with more digits in the width, the exponent on a tie.
         {"0.0017250000", width("1.725E-03"), "1.725E-03"},
