@@ -127,6 +127,25 @@ std::string fncMainCheckBeam(const Beam& b, int row) {
                        std::to_string(b.HalfSpanFiberNumber) + " is below 1.");
     if (!aboveZero(b.HalfSpanFiberLength))
         return notFinite(row, "HalfSpanFiberLength", b.HalfSpanFiberLength, "above 0");
+    // The editor derives the shear span and the fibres from the span; a file edited by hand may
+    // contradict it. A value rounded by hand stays within the tolerance.
+    using tavo::formatGeneral;
+    if (b.FlexuralSpan >= b.Span)
+        return problem("Beam", row, "FlexuralSpan",
+                       formatGeneral(b.FlexuralSpan) + " is not below the Span of " + formatGeneral(b.Span) + ".");
+    auto differs = [](double value, double expected) { return !(std::fabs(value - expected) <= 1e-3 * expected); };
+    const double shear = (b.Span - b.FlexuralSpan) / 2;
+    if (differs(b.ShearSpan, shear))
+        return problem("Beam", row, "ShearSpan",
+                       formatGeneral(b.ShearSpan) + " differs by more than 0.1 % from (Span - FlexuralSpan) / 2 = (" +
+                           formatGeneral(b.Span) + " - " + formatGeneral(b.FlexuralSpan) + ") / 2 = " +
+                           formatGeneral(shear) + ".");
+    const double covered = b.HalfSpanFiberNumber * b.HalfSpanFiberLength;
+    if (differs(covered, b.Span / 2))
+        return problem("Beam", row, "HalfSpanFiberNumber x HalfSpanFiberLength",
+                       std::to_string(b.HalfSpanFiberNumber) + " x " + formatGeneral(b.HalfSpanFiberLength) + " = " +
+                           formatGeneral(covered) + " differs by more than 0.1 % from Span / 2 = " +
+                           formatGeneral(b.Span / 2) + ".");
     return {};
 }
 

@@ -10,7 +10,8 @@ std::string fncMainCheckSolid(const Solid& solid, int row);
 std::string fncMainCheckBar(const Bar& bar, int row);
 std::string fncMainCheckTendon(const Tendon& tendon, int row);
 // The beam's geometry: Span, ShearSpan and HalfSpanFiberLength finite and above 0, FlexuralSpan
-// finite and not negative, HalfSpanFiberNumber at least 1.
+// finite, not negative and below Span, HalfSpanFiberNumber at least 1; ShearSpan within 0.1 % of
+// (Span - FlexuralSpan) / 2 and HalfSpanFiberNumber x HalfSpanFiberLength within 0.1 % of Span / 2.
 std::string fncMainCheckBeam(const Beam& beam, int row);
 
 // The records of the model whose Use is 1 (those that become the used copies), solids (their

@@ -253,11 +253,23 @@ TEST(Validate, BeamGeometry) {
         {[](Beam& b) { b.HalfSpanFiberNumber = -1; }, "Beam 2, HalfSpanFiberNumber: -1 is below 1."},
         {[](Beam& b) { b.HalfSpanFiberLength = 0; }, "Beam 2, HalfSpanFiberLength: 0 is not a finite number above 0."},
         {[&](Beam& b) { b.HalfSpanFiberLength = nan; }, "Beam 2, HalfSpanFiberLength: NaN is not a finite number above 0."},
+        // Fields that contradict each other, as only a file edited by hand holds them.
+        {[](Beam& b) { b.Span = 1000; }, "Beam 2, FlexuralSpan: 3000 is not below the Span of 1000."},
+        {[](Beam& b) { b.FlexuralSpan = 10000; }, "Beam 2, FlexuralSpan: 10000 is not below the Span of 10000."},
+        {[](Beam& b) { b.ShearSpan = 3504; }, // 4 off 3500 is more than its 0.1 % (3.5)
+         "Beam 2, ShearSpan: 3504 differs by more than 0.1 % from (Span - FlexuralSpan) / 2 = (10000 - 3000) / 2 = 3500."},
+        {[](Beam& b) { b.Span = 6000; b.FlexuralSpan = 2000; b.ShearSpan = 2000; b.HalfSpanFiberNumber = 6; },
+         "Beam 2, HalfSpanFiberNumber x HalfSpanFiberLength: 6 x 50 = 300 differs by more than 0.1 % from Span / 2 = 3000."},
+        {[](Beam& b) { b.HalfSpanFiberLength = 50.06; }, // 5006: 6 off 5000, above 5
+         "Beam 2, HalfSpanFiberNumber x HalfSpanFiberLength: 100 x 50.06 = 5006 differs by more than 0.1 % from Span / 2 = 5000."},
         // Sound, however odd: the run itself watches what they give.
-        {[](Beam& b) { b.FlexuralSpan = 0; }, ""},
-        {[](Beam& b) { b.HalfSpanFiberNumber = 1; }, ""},
-        {[](Beam& b) { b.ShearSpan = 1e-310; }, ""},
-        {[](Beam& b) { b.HalfSpanFiberLength = 1e300; }, ""},
+        {[](Beam& b) { b.FlexuralSpan = 0; b.ShearSpan = 5000; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 1; b.HalfSpanFiberLength = 5000; }, ""},
+        {[](Beam& b) { b.Span = 1e300; b.FlexuralSpan = 0; b.ShearSpan = 5e299; b.HalfSpanFiberLength = 5e297; }, ""},
+        // Values rounded by hand, within 0.1 %.
+        {[](Beam& b) { b.ShearSpan = 3496.6; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberLength = 49.96; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 3; b.HalfSpanFiberLength = 1666.67; }, ""},
     };
     for (const Case& c : cases) {
         Beam b; // the defaults: 10000, 3000, 3500, 100, 50

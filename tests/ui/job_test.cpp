@@ -6,15 +6,14 @@
 #include "platform/controls/chart.h"
 #include "platform/core/host.h"
 #include "platform/core/seqfile.h"
+#include "tests/support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <chrono>
-#include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -228,25 +227,7 @@ TEST_F(JobTest, SolverTextFileOverwriteQuestionAndFailures)
     EXPECT_EQ(gJobState, JobEnded);
 }
 
-// Files may grow only to a size while the guard lives; too large a write fails instead of
-// stopping the program.
-struct FileSizeLimit {
-    rlimit before{};
-    void (*handler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &before);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = before;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
-    }
-};
+using tavo::test::FileSizeLimit;
 
 // Rows that stop reaching the disk during the run end the job with the file's name and why.
 TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
