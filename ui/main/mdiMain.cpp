@@ -60,8 +60,8 @@ const char* panelToolTip(const std::string& key)
     static const std::pair<const char*, const char*> tips[] = {
         {"Beam Top", "Beam Top: depth of the section's top edge, from the used solids"},
         {"Beam Bottom", "Beam Bottom: depth of the section's bottom edge, from the used solids"},
-        {"Status", "Status: Waiting, or what the job does now (Start, a pre-loading stage such as "
-                   "Tendon (N), Loading, Pause)"},
+        {"Status", "Status: Waiting, or the job's stage (Start, Tendon (N) ... Axial force (MN), "
+                   "Loading, Pause)"},
         {"Count", "Count: iterations of the current step (inner/outer in the bending stages of "
                   "pre-loading)"},
         {"Max. Iteration", "Max. Iteration: the most iterations a step may take (Tool > Option..., "
