@@ -8,19 +8,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 if [ -z "${TAVO_SHOTS_INNER:-}" ]; then
-  # What this tool needs beyond the build's own packages.
-  tools=(xvfb xauth imagemagick xdotool openbox)
-  missing=()
-  for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-  fi
-  scripts/deps.sh
+  # The build's packages and this tool's own: screen grabs, keys, a small window manager.
+  scripts/deps.sh imagemagick xdotool openbox
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVO_TESTS=OFF -DTAVO_BENCH=OFF >/dev/null
   cmake --build build -j"$(nproc)" --target tavo
   exec xvfb-run -a -s "-screen 0 1280x800x24" env TAVO_SHOTS_INNER=1 "$0"
