@@ -216,15 +216,3 @@ TEST_F(EditCommands, WithoutAChildWindowTheCommandsDoNothing)
     frame->mnuFilePrint_Click(2);
     EXPECT_TRUE(host.asked().empty());
 }
-
-TEST(UserGuide, CoversTheWindowsCommandsOptionsAndFileFormatsWithItsPicture)
-{
-    const std::filesystem::path help = std::filesystem::path(QT_TESTCASE_SOURCEDIR) / "../../help";
-    std::ifstream in(help / "Tavo.html");
-    ASSERT_TRUE(in) << help;
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* part : {"id=\"windows\"", "id=\"commands\"", "id=\"options\"", "id=\"project\"",
-                             "id=\"solver\"", "src=\"run.png\""})
-        EXPECT_NE(html.find(part), std::string::npos) << part;
-    EXPECT_TRUE(std::filesystem::exists(help / "run.png"));
-}

@@ -162,6 +162,24 @@ TEST_F(Frame, ControlsAreKeyedInOrder)
     EXPECT_NE(mdiMain::versionCaption().find(" Rev."), std::string::npos);
 }
 
+TEST_F(Frame, StatusPanelsSayWhatTheyShow)
+{
+    load();
+    // The panels have no captions; each tip names its panel and what it holds.
+    const std::pair<const char*, const char*> tips[] = {
+        {"Beam Top", "top edge"},       {"Beam Bottom", "bottom edge"},
+        {"Status", "Loading"},          {"Count", "iterations of the current step"},
+        {"Max. Iteration", "the most iterations"}, {"Mu", "largest moment"},
+        {"Date", "Date"},               {"Time", "Time"},
+    };
+    for (const auto& [key, words] : tips) {
+        const QString tip = frame->panel(key)->toolTip();
+        EXPECT_TRUE(tip.startsWith(QString::fromUtf8(key))) << key << ": " << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(words))) << key << ": " << tip.toStdString();
+    }
+    EXPECT_TRUE(frame->panel("Space1")->toolTip().isEmpty());
+}
+
 TEST_F(Frame, PausedLookSetsItemAndButtonTogether)
 {
     load();

@@ -53,6 +53,29 @@ int profileInt(const char* section, const char* key, int def)
     return tavo::GetPrivateProfileIntA(section, key, def, settingsFile().c_str());
 }
 
+// The panels carry no captions: a tool tip says what each one shows. The spacer and the
+// Num Lock panel stay empty and have none.
+const char* panelToolTip(const std::string& key)
+{
+    static const std::pair<const char*, const char*> tips[] = {
+        {"Beam Top", "Beam Top: depth of the section's top edge, from the used solids"},
+        {"Beam Bottom", "Beam Bottom: depth of the section's bottom edge, from the used solids"},
+        {"Status", "Status: Waiting, or the job's stage (Start, Tendon (N) ... Axial force (MN), "
+                   "Loading, Pause)"},
+        {"Count", "Count: iterations of the current step (inner/outer in the bending stages of "
+                  "pre-loading)"},
+        {"Max. Iteration", "Max. Iteration: the most iterations a step may take (Tool > Option..., "
+                           "Calculation), as read when Tavo started"},
+        {"Mu", "Mu: the largest moment of the loading so far"},
+        {"Date", "Date"},
+        {"Time", "Time"},
+    };
+    for (const auto& [k, tip] : tips)
+        if (key == k)
+            return tip;
+    return "";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -284,6 +307,7 @@ void mdiMain::buildStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(60);
         const std::string key = k;
+        label->setToolTip(QString::fromUtf8(panelToolTip(key)));
         statusBar_->addWidget(label, key == "Space1" ? 1 : 0);
         panels_.emplace_back(key, label);
     }
