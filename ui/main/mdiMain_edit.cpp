@@ -223,9 +223,7 @@ void mdiMain::mnuHelpHelp_Click(int Index)
         tavo::host().messageBox("Home page is not available now.", tavo::mb::Information, kTitle);
         return;
     }
-    const std::string& file = tavo::appHelpFile();
-    if (!tavo::host().openDocument(file))
-        tavo::host().messageBox("The help file " + file + " could not be opened.", tavo::mb::Information, kTitle);
+    tavo::fncCommonDialogHelp({});
 }
 
 void mdiMain::mnuHelpAbout_Click()
