@@ -251,6 +251,28 @@ TEST_F(OptionDialog, JunkStoredValuesShowTheDefaults)
     EXPECT_FALSE(d->Check13[0]->isChecked());
 }
 
+// A settings folder that cannot be written: OK says so and the dialog stays open with what the
+// user chose; Cancel's tab is written on the side and closes without a word.
+TEST_F(OptionDialog, AnOkThatCannotBeStoredSaysWhyAndKeepsTheDialogOpen)
+{
+    test::UnwritableWinDir blocked(winDir);
+    auto d = load();
+    d->show();
+    d->TabStrip1->setCurrentIndex(5);
+    d->Option51[1]->setChecked(true);
+    host.expectMessage("The options were not saved: cannot write \"" + blocked.file("Tavo.ini") +
+                           "\": Not a directory.",
+                       mb::OK, TestHost::Match::Exact);
+    d->Command1_Click(0);
+    EXPECT_EQ(host.asked().back().buttons, mb::Information);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_TRUE(d->Option51[1]->isChecked());
+    d->Command1_Click(1);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->errorNumber(), 32755);
+}
+
 TEST_F(OptionDialog, TheLargeRangeStartKeepsItsStoredValueAtLoading)
 {
     settings("[Option]\r\nCurvatureSmallRangeTo=3E-05\r\nCurvatureLargeRangeFrom=4E-05\r\n");
@@ -355,6 +377,8 @@ TEST_F(OptionDialog, LeavingAStrainBoxRestoresItAndCountsTheSteps)
     const Case cases[] = {
         {"-0.2", "0.2", "0.0001", true},  // 4000
         {"0", "3000", "1", false},        // exactly 3000
+        {"-0.1", "0.2", "0.0001", false}, // 3000, computed as 3000.0000000000005
+        {"-0.1", "0.2001", "0.0001", true}, // 3001
         {"0.1", "-0.1", "0.0001", false}, // To below From
         {"0", "1", "0", true},            // a zero step never gets there
         {"0.5", "0.5", "0", false},       // nowhere to go
@@ -384,7 +408,8 @@ TEST_F(OptionDialog, LeavingANumberBoxRestoresTheSavedValueOrClampsTheIterations
     EXPECT_EQ(text(d->Text01[1]), "2E-05");
 
     const std::pair<const char*, const char*> iterations[] = {
-        {"100", "500"}, {"9999", "5000"}, {"1234", "1234"}, {"", "2000"}};
+        {"100", "500"}, {"9999", "5000"}, {"1234", "1234"}, {"", "2000"},
+        {"1234.5", "2000"}}; // no iteration count: it would be read as the default
     for (auto [typed, left] : iterations) {
         d->Text03[0]->setText(typed);
         d->Text03_LostFocus(0);
@@ -567,6 +592,28 @@ TEST_F(AxisTab, ShowsTheActiveChartsScaleAndOkAppliesIt)
     }
     EXPECT_FALSE(m.valueScaleAuto(1));
     EXPECT_EQ(m.valueScale(1), (ChartValueScale{false, y.Minimum, y.Maximum, y.MajorDivision}));
+}
+
+// A chart of a run paused in pre-loading has no data yet; it draws both axes 0 to 1 in 5, and
+// the tab shows that scale, which OK with Auto cleared then keeps.
+TEST_F(AxisTab, AChartWithoutDataShowsTheScaleItDraws)
+{
+    frmChart* c = open<frmChart>(2);
+    frame->mdiArea()->setActiveSubWindow(c);
+    Chart& m = c->MSChart1();
+    auto d = load();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ChartValueScale drawn = m.drawnScale(i);
+        EXPECT_EQ(texts(std::array{d->Text31[i], d->Text32[i], d->Text33[i]}), (S{"0", "1", "5"}));
+        EXPECT_EQ(texts(std::array{d->Text31[i], d->Text32[i], d->Text33[i]}),
+                  (S{formatGeneral(drawn.Minimum), formatGeneral(drawn.Maximum), std::to_string(drawn.MajorDivision)}));
+        EXPECT_TRUE(d->Check31[i]->isChecked());
+        d->Check31[i]->setChecked(false);
+    }
+    d->Command1_Click(0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(m.drawnScale(i), (ChartValueScale{false, 0, 1, 5}));
 }
 
 TEST_F(AxisTab, ARefusedOrMissingValueLeavesOnlyThatProperty)
