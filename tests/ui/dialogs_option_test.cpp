@@ -264,6 +264,7 @@ TEST_F(OptionDialog, AnOkThatCannotBeStoredSaysWhyAndKeepsTheDialogOpen)
                            "\": Not a directory.",
                        mb::OK, TestHost::Match::Exact);
     d->Command1_Click(0);
+    ASSERT_EQ(host.asked().size(), 1u);
     EXPECT_EQ(host.asked().back().buttons, mb::Information);
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->result(), 0);
@@ -448,6 +449,9 @@ TEST_F(OptionDialog, KeyFiltersByBox)
     d->Text03[2]->setFocus();
     d->Text03[2]->setText("3");
     QTest::keyClicks(d->Text03[2], "x4");
+    EXPECT_EQ(text(d->Text03[2]), "34");
+    // A letter typed with Alt is a letter all the same (the dialog's buttons have no Alt keys).
+    QTest::keyClick(d->Text03[2], Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(text(d->Text03[2]), "34");
 }
 

@@ -162,11 +162,12 @@ bool frmOption::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Only typed characters are filtered: not Enter and Esc (the dialog's buttons), Tab,
-        // Delete, or shortcuts such as Ctrl+C.
+        // Delete, or shortcuts such as Ctrl+C. A letter with Alt is typed into the box like
+        // any other, so it is filtered too.
         const int k = key->key();
         if (key->text().isEmpty() || k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Delete ||
             k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             break;
         const char16_t ch = k == Qt::Key_Backspace ? u'\b' : key->text().at(0).unicode();
         int16_t keyAscii = static_cast<int16_t>(ch > 0x7F ? 0x7F : ch); // no number key either way
