@@ -236,15 +236,21 @@ QRect storedPlacement(const std::string& section, const std::string& fileName, c
 void fncControlSaveWindow(QWidget& window, const std::string& fileName)
 {
     const std::string section = fromQString(window.objectName());
+    ProfileBatch batch;
+    bool written = true;
+    const auto put = [&](const char* key, const std::string& value) {
+        written = fncUtilWriteProfileString(section, key, value, fileName) != 0 && written;
+    };
     if (QMdiSubWindow* sub = mdiChildOf(window)) {
-        fncUtilWriteProfileString(section, "State", std::to_string(stateOf(*sub)), fileName);
-        return;
+        put("State", std::to_string(stateOf(*sub)));
+    } else {
+        put("State", std::to_string(stateOf(window)));
+        put("Left", twipsText(window.x()));
+        put("Top", twipsText(window.y()));
+        put("Width", twipsText(window.width()));
+        put("Height", twipsText(window.height()));
     }
-    fncUtilWriteProfileString(section, "State", std::to_string(stateOf(window)), fileName);
-    fncUtilWriteProfileString(section, "Left", twipsText(window.x()), fileName);
-    fncUtilWriteProfileString(section, "Top", twipsText(window.y()), fileName);
-    fncUtilWriteProfileString(section, "Width", twipsText(window.width()), fileName);
-    fncUtilWriteProfileString(section, "Height", twipsText(window.height()), fileName);
+    fncUtilSideWrite(batch.flush() && written, "the placement of " + section, fileName);
 }
 
 void fncControlLoadWindow(QWidget& window, const std::string& fileName)

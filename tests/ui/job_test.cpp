@@ -8,6 +8,7 @@
 #include "platform/core/seqfile.h"
 #include "tests/support/file_size_limit.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -309,6 +310,23 @@ TEST_F(JobTest, PausedRunHasItsRowsOnDisk)
     frame->mnuFileJob_Click(0);
     ASSERT_GE(steps, 16);
     EXPECT_EQ(lines, 1 + steps); // the header and one line per step
+}
+
+// Junk in the options reads as their defaults in the job too: no error stops it, in a window
+// arrangement or a 16-bit count, and the run converges with the default iteration limit.
+TEST_F(JobTest, JunkOptionsRunWithTheirDefaults)
+{
+    option("CurvatureLargeRangeTo", "1.5E-07");
+    option("WindowArrange", "-5");
+    option("ConvergenceMaxIteration", "99999999999");
+    option("ConvergencePrecision", "abc");
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("junk.inp", elasticProject())));
+    EXPECT_EQ(frame->panel("Max. Iteration")->text().toStdString(), "1000");
+    host.expectMessage("Loading end.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(solverRows(), 4); // the header, curvatures 0, 1E-07 and the row to come
+    EXPECT_EQ(gJobState, JobEnded);
 }
 
 TEST_F(JobTest, ResultWindowsOpenInOrderUnderTheirOptions)

@@ -522,5 +522,6 @@ TEST_F(SetDefaultTest, ASettingsFileThatCannotBeWrittenIsNamed)
     // A folder where the settings file belongs: no rewrite can land.
     fs::create_directories(winDir.file(fncMainSettingsFile()));
     EXPECT_EQ(fncDefaultsFromRow(4, cellsOf(defaultRecord<AxialForce>()), 1),
-              "Can't write the defaults to \"" + winDir.file(fncMainSettingsFile()) + "\".");
+              "The defaults were not saved: cannot write \"" + winDir.file(fncMainSettingsFile()) +
+                  "\": it is not a regular file.");
 }

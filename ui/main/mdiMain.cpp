@@ -6,7 +6,6 @@
 #include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
-#include "platform/core/profile.h"
 #include "platform/core/system.h"
 #include "platform/qt/qtext.h"
 #include "services/modControl/modControl_qt.h"
@@ -47,11 +46,6 @@ constexpr int kStepWidthTwips = 1215;
 constexpr int kTwipsPerPixel = 15;
 
 std::string settingsFile() { return fncMainSettingsFile(); }
-
-int profileInt(const char* section, const char* key, int def)
-{
-    return tavo::GetPrivateProfileIntA(section, key, def, settingsFile().c_str());
-}
 
 // The panels carry no captions: a tool tip says what each one shows. The spacer and the
 // Num Lock panel stay empty and have none.
@@ -373,7 +367,7 @@ void mdiMain::MDIForm_Load()
     setCaption(versionCaption());
     mnuFileExit->setText(QString("E&xit ") + kTitle);
 
-    mnuToolBar[0]->setChecked(profileInt("Tool", "ToolBar", 1) != 0);
+    mnuToolBar[0]->setChecked(fncOptionFlag(Option::ToolBar));
     toolbar_->setVisible(mnuToolBar[0]->isChecked());
 
     combo1_->clear();
@@ -384,10 +378,10 @@ void mdiMain::MDIForm_Load()
         step = "Small";
     combo1_->setEditText(toQString(step));
 
-    mnuToolBar[1]->setChecked(profileInt("Tool", "StatusBar", 1) != 0);
+    mnuToolBar[1]->setChecked(fncOptionFlag(Option::StatusBar));
     statusBar_->setVisible(mnuToolBar[1]->isChecked());
     panel("Max. Iteration")->setText(QString::number(fncOptionInt(Option::ConvergenceMaxIteration)));
-    mnuToolResize->setChecked(profileInt("Tool", "Resize", -1) != 0);
+    mnuToolResize->setChecked(fncOptionFlag(Option::Resize));
 
     fncNewProject();
     timer1_->start();
@@ -439,7 +433,8 @@ void mdiMain::MDIForm_Unload()
     const std::string ini = settingsFile();
     tavo::fncControlSaveWindow(*this, ini);
     tavo::fncControlSaveRecentPaths(ini);
-    fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText());
+    tavo::fncUtilSideWrite(fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText()),
+                           "the curvature-step choice", ini);
     unloaded_ = true;
     timer1_->stop();
     clock_->stop();

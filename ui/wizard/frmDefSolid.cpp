@@ -317,8 +317,9 @@ void frmDefSolid::Command1_Click(int Index)
         const std::string file = settingsFile();
         {
             tavo::ProfileBatch batch;
+            bool written = true;
             const auto put = [&](const char* key, const std::string& value) {
-                tavo::fncUtilWriteProfileString(kSection, key, value, file);
+                written = tavo::fncUtilWriteProfileString(kSection, key, value, file) != 0 && written;
             };
             put("Whole", std::to_string(tavo::fncControlOptionIndex(Option01)));
             put("Hollow", std::to_string(tavo::fncControlOptionIndex(Option02)));
@@ -329,7 +330,7 @@ void frmDefSolid::Command1_Click(int Index)
             put("Fibers", std::to_string(tavo::fncControlOptionIndex(Option21)));
             put("Fibers_in_Number", text(Text21));
             put("Fibers_in_Height", text(Text22));
-            batch.flush();
+            tavo::fncUtilSideWrite(batch.flush() && written, "the solid wizard's inputs", file);
         }
         if (fncAddFibers()) {
             unload(0);
