@@ -88,6 +88,7 @@ struct Cache {
     int snapshotDepth = 0;
     uint64_t snapshot = 0; // number of the open snapshot
     std::set<std::string> pending; // paths written inside the open batch
+    std::unordered_map<std::string, int> writeErrors; // errno of each file's last failed write
 };
 
 Cache& cache()
@@ -475,7 +476,21 @@ std::string linkTarget(const std::string& path)
 
 // Writes the model next to the file and renames it over the old one, so the old file stays whole
 // when anything fails.
+bool rewriteFile(const std::string& linkPath, File& f, bool sync);
+
+// The reason of a failed write is kept for its report: the message comes later, after other
+// calls have changed errno, and a probe of the folder cannot see a full disk or a size limit.
 bool rewrite(const std::string& linkPath, File& f, bool sync)
+{
+    const bool ok = rewriteFile(linkPath, f, sync);
+    if (ok)
+        cache().writeErrors.erase(linkPath);
+    else
+        cache().writeErrors[linkPath] = errno;
+    return ok;
+}
+
+bool rewriteFile(const std::string& linkPath, File& f, bool sync)
 {
     const std::string path = linkTarget(linkPath);
     const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -675,6 +690,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     const std::string section(trim(sectionName));
     const std::string keyText = keyName ? std::string(trim(keyName)) : std::string();
     const char* key = keyName ? keyText.c_str() : nullptr;
+    cache().writeErrors.erase(path); // a reason told is that of this write
     File& f = load(path, true);
     if (f.unreadable)
         return 0;
@@ -693,6 +709,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     Cache& c = cache();
     if (c.batchDepth > 0) {
         if (!f.dirty && ::access(folderOf(linkTarget(path)).c_str(), W_OK) != 0) {
+            c.writeErrors[path] = errno;
             c.files.erase(path);
             return 0;
         }
@@ -843,6 +860,13 @@ std::string profileReadProblem(const char* fileName)
 {
     const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
     return f.unreadable ? (f.problem.empty() ? std::string("it cannot be read") : f.problem) : std::string();
+}
+
+std::string profileWriteProblem(const char* fileName)
+{
+    const Cache& c = cache();
+    const auto it = c.writeErrors.find(resolveProfilePath(fileName ? fileName : "win.ini"));
+    return it == c.writeErrors.end() || it->second == 0 ? std::string() : std::strerror(it->second);
 }
 
 std::string profileNulProblem(const char* fileName)

@@ -50,6 +50,10 @@ public:
 // UTF-16 text, over 256 MB, or the system's reason. Reads of such a file give the defaults; writes fail.
 std::string profileReadProblem(const char* fileName);
 
+// The system's reason why the last rewrite of the file failed ("File too large", "No space left
+// on device"); "" when its last rewrite succeeded or none failed.
+std::string profileWriteProblem(const char* fileName);
+
 // Where the file first holds a NUL byte, as "line 3, column 9 holds a NUL byte"; "" when it
 // holds none. Reads take a line with a NUL byte as absent; a rewrite keeps it as it stands.
 std::string profileNulProblem(const char* fileName);

@@ -106,7 +106,9 @@ std::string fncUtilWriteFailure(const std::string& fileName)
 {
     const std::string path = resolveProfilePath(fileName);
     const std::string problem = profileReadProblem(path.c_str());
-    std::string reason = problem.empty() ? fileWriteProblem(path) : problem;
+    std::string reason = problem.empty() ? profileWriteProblem(path.c_str()) : problem;
+    if (reason.empty())
+        reason = fileWriteProblem(path);
     if (reason.empty())
         reason = "the file could not be replaced";
     return "cannot write \"" + path + "\": " + reason;

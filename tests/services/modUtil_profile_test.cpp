@@ -1,5 +1,6 @@
 #include "services/modUtil/modUtil.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_windir.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,21 @@ TEST_F(ModUtilProfile, AFailedWriteNamesTheFileAndTheSystemsReasonOnce)
         EXPECT_TRUE(fncUtilSideWrite(true, "the placement of frmTable", ini));
     });
     EXPECT_EQ(told, "Tavo: the column widths of frmTable not saved: " + failure + ".\n");
+}
+
+// A folder that takes new files can still refuse the rewrite itself: the reason told is the one
+// the rewrite met, not a guess from the folder, and a later write that lands forgets it.
+TEST_F(ModUtilProfile, AFailedRewriteIsToldWithItsOwnReason)
+{
+    ASSERT_NE(fncUtilWriteProfileString("Option", "SelectedTab", "1", ini), 0);
+    const std::string big(4096, 'x');
+    {
+        test::FileSizeLimit limit(1024);
+        EXPECT_EQ(fncUtilWriteProfileString("Option", "Note", big.c_str(), ini), 0);
+        EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": File too large");
+    }
+    EXPECT_NE(fncUtilWriteProfileString("Option", "Note", "short", ini), 0);
+    EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": the file could not be replaced");
 }
 
 TEST_F(ModUtilProfile, AWriteThatCanLandHasNoFailureToTell)
