@@ -7,6 +7,8 @@
 //                           line in batch mode with the default options, against the same with
 //                           every result window and sound off; reports
 //     ratio                 default / quiet (the target is at most 1.5)
+//     windows_us_per_step   (default - quiet) per loading step of the two runs, in microseconds:
+//                           what the windows and sounds cost, their opening and closing included
 // The host is the program's own QtHost; only its message box answers at once with the default
 // button (a modal box would wait for a click offscreen). Without a sound device the host says so
 // in one line on standard error and plays nothing more.
@@ -32,6 +34,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,12 +217,25 @@ void BM_WindowsOverHeadless(benchmark::State& state)
     state.counters["headless_ms"] = 1000 * headless / static_cast<double>(state.iterations());
 }
 
+// Loading steps the last batch ran: the lines of its solver text files below their headers.
+double batchSteps()
+{
+    double steps = 0;
+    for (const std::string& p : {setup().rc, setup().pt}) {
+        std::ifstream in(p + ".txt", std::ios::binary);
+        steps += static_cast<double>(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
+        steps -= 1;
+    }
+    return steps;
+}
+
 void BM_BatchDefaultOverQuiet(benchmark::State& state)
 {
-    double full = 0, quiet = 0;
+    double full = 0, quiet = 0, steps = 0;
     for (auto _ : state) {
         setup().options(offFromEnvironment());
         const double f = batchJobs();
+        steps += batchSteps();
         setup().options(kWindowsAndSounds);
         const double q = batchJobs();
         full += f;
@@ -227,6 +244,7 @@ void BM_BatchDefaultOverQuiet(benchmark::State& state)
     }
     state.counters["ratio"] = full / quiet;
     state.counters["quiet_ms"] = 1000 * quiet / static_cast<double>(state.iterations());
+    state.counters["windows_us_per_step"] = steps > 0 ? 1e6 * (full - quiet) / steps : 0;
 }
 
 } // namespace

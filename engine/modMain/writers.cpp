@@ -8,6 +8,9 @@
 #include "platform/core/numtext.h"
 #include "platform/core/seqfile.h"
 
+#include <charconv>
+#include <string_view>
+
 using tavo::CellFormat;
 
 namespace {
@@ -56,8 +59,13 @@ double rowValue(const SolverRow& r, int k) {
     }
 }
 
-// Reads a Tag the writer itself put there; the grid holds a whole number as text.
-int tagNumber(const tavo::FlexGrid& grid) { return static_cast<int>(tavo::val(grid.Tag())); }
+// The grid's Tag holds a whole number as text.
+void setTagNumber(tavo::FlexGrid& grid, int n) {
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
+    const std::string_view t(text, static_cast<std::size_t>(end - text));
+    if (grid.Tag() != t) grid.setTag(t);
+}
 
 template <class R, class Get>
 void writeTable(int slot, int firstValueCol, CellFormat format, std::initializer_list<Get> values) {
@@ -126,10 +134,12 @@ bool fncMainSolverTableRow(const SolverRow& row, const std::vector<OutputObject>
     const int fixedCols = grid.FixedCols();
     grid.setNumber(r, 0, static_cast<double>(row.step) + 1);
     for (int k = 0; k < 6; ++k) grid.setNumber(r, fixedCols + k, rowValue(row, k));
-    grid.setTag(std::to_string(fixedCols + 6));
+    // The Tag is the column counter; it is written out when someone can see it (a pause, the
+    // row's end), not at every column.
+    int counter = fixedCols + 6;
     for (const OutputObject& o : outputs) {
-        grid.setTag(std::to_string(tagNumber(grid) + 1));
-        const int c = tagNumber(grid) - fixedCols;
+        ++counter;
+        const int c = counter - fixedCols;
         const double strain = outputStrain(o);
         grid.setNumber(r, c, strain);
         const std::string& watchText = outputWatch(o);
@@ -146,6 +156,7 @@ bool fncMainSolverTableRow(const SolverRow& row, const std::vector<OutputObject>
             grid.setCellBackColor(tavo::Color::rgb(192, 192, 192));
             front().playSound(watch.pauseWatchSound);
             if (watch.pauseWatch && gJobState != JobEnded) {
+                setTagNumber(grid, counter);
                 front().setPausedLook(true);
                 front().setPanelText("Status", "Pause");
                 gJobState = JobPaused;
@@ -155,6 +166,7 @@ bool fncMainSolverTableRow(const SolverRow& row, const std::vector<OutputObject>
         }
         previous = strain;
     }
+    setTagNumber(grid, counter);
     grid.setRows(grid.Rows() + 1);
     grid.setRow(grid.Rows() - 1);
     return true;

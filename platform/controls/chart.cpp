@@ -29,9 +29,11 @@ void Chart::setRowCount(int n) {
     if (n < 0) throw std::out_of_range("Chart: negative RowCount");
     if (n == rows_) return;
     const int old = rows_;
-    // Row-major storage: a new row is appended at the end, amortized O(1).
+    // Row-major storage: a new row is appended at the end, amortized O(1). New rows hold no
+    // point; rows that go may take some with them.
     data_.resize(static_cast<std::size_t>(n) * cols_, kEmpty);
     rows_ = n;
+    if (n < old) rangeKnown_[0] = rangeKnown_[1] = false;
     row_ = std::clamp(row_, 1, std::max(1, rows_));
     notifySize(old, cols_);
 }
@@ -47,6 +49,7 @@ void Chart::setColumnCount(int n) {
             next[static_cast<std::size_t>(r) * n + c] = data_[static_cast<std::size_t>(r) * old + c];
     data_.swap(next);
     cols_ = n;
+    rangeKnown_[0] = rangeKnown_[1] = false; // columns that lost or gained a partner
     column_ = std::clamp(column_, 1, std::max(1, cols_));
     notifySize(rows_, old);
 }
@@ -83,8 +86,8 @@ std::optional<double> Chart::value(int row, int column) const {
 
 void Chart::clearValue(int row, int column) {
     checkCell(row, column);
-    data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] = kEmpty;
-    markChanged(column, column);
+    store(row, column, kEmpty);
+    markChanged(row, column, column);
     notifyData(row, column, row, column);
 }
 
@@ -236,19 +239,24 @@ bool Chart::setValueScaleMajorDivision(int id, std::string_view text) {
 
 std::optional<std::pair<double, double>> Chart::dataRange(int id) const {
     checkAxis(id);
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    for (int r = 0; r < rows_; ++r) {
-        const double* row = data_.data() + static_cast<std::size_t>(r) * cols_;
-        for (int x = 0; x + 1 < cols_; x += 2) {
-            if (std::isnan(row[x]) || std::isnan(row[x + 1])) continue;
-            const double v = row[x + id];
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
+    if (!rangeKnown_[id]) {
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -lo;
+        for (int r = 0; r < rows_; ++r) {
+            const double* row = data_.data() + static_cast<std::size_t>(r) * cols_;
+            for (int x = 0; x + 1 < cols_; x += 2) {
+                if (std::isnan(row[x]) || std::isnan(row[x + 1])) continue;
+                const double v = row[x + id];
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
         }
+        rangeLo_[id] = lo;
+        rangeHi_[id] = hi;
+        rangeKnown_[id] = true;
     }
-    if (lo > hi) return std::nullopt;
-    return std::make_pair(lo, hi);
+    if (rangeLo_[id] > rangeHi_[id]) return std::nullopt;
+    return std::make_pair(rangeLo_[id], rangeHi_[id]);
 }
 
 ChartValueScale Chart::autoScale(double lo, double hi) {

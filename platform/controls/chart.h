@@ -146,10 +146,8 @@ public:
     // A value that is not finite empties the cell, so no NaN or infinity is ever drawn.
     void setValue(int row, int column, double v) {
         checkCell(row, column);
-        // -0 would read back as "-0".
-        data_[static_cast<std::size_t>(row - 1) * cols_ + (column - 1)] =
-            std::isfinite(v) ? (v == 0 ? 0.0 : v) : std::numeric_limits<double>::quiet_NaN();
-        markChanged(column, column);
+        store(row, column, v);
+        markChanged(row, column, column);
         if (listening_ > 0) notifyData(row, column, row, column);
     }
     void clearValue(int row, int column);
@@ -157,10 +155,9 @@ public:
     void setPoint(int row, int xColumn, double x, double y) {
         checkCell(row, xColumn);
         checkCell(row, xColumn + 1);
-        double* cell = data_.data() + static_cast<std::size_t>(row - 1) * cols_ + (xColumn - 1);
-        cell[0] = std::isfinite(x) ? (x == 0 ? 0.0 : x) : std::numeric_limits<double>::quiet_NaN();
-        cell[1] = std::isfinite(y) ? (y == 0 ? 0.0 : y) : std::numeric_limits<double>::quiet_NaN();
-        markChanged(xColumn, xColumn + 1);
+        store(row, xColumn, x);
+        store(row, xColumn + 1, y);
+        markChanged(row, xColumn, xColumn + 1);
         if (listening_ > 0) notifyData(row, xColumn, row, xColumn + 1);
     }
     // Raw row-major storage for painting: (RowCount x ColumnCount), NaN = empty.
@@ -228,12 +225,16 @@ public:
     void rearmData(ChartObserver* o);
 
     // The columns whose cells were written since the last forgetChanges (first > second when
-    // none), so a painter can lay out again only the series that use them. A painter that
-    // finds changeResets() moved on since its own forgetChanges must not trust the range.
+    // none), so a painter can lay out again only the series that use them, and the first row
+    // written (RowCount + 1 when none), so it can go on from there with a series that only
+    // grew. A painter that finds changeResets() moved on since its own forgetChanges must not
+    // trust them.
     std::pair<int, int> changedColumns() const { return {changedLo_, changedHi_}; }
+    int firstChangedRow() const { return std::min(changedRow_, rows_ + 1); }
     void forgetChanges() {
         changedLo_ = std::numeric_limits<int>::max();
         changedHi_ = 0;
+        changedRow_ = std::numeric_limits<int>::max();
         ++changeResets_;
     }
     unsigned long long changeResets() const { return changeResets_; }
@@ -245,9 +246,34 @@ private:
     [[noreturn]] static void outOfRange();
     void checkAxis(int id) const;
     void notifyData(int r1, int c1, int r2, int c2);
-    void markChanged(int c1, int c2) {
+    void markChanged(int row, int c1, int c2) {
         if (c1 < changedLo_) changedLo_ = c1;
         if (c2 > changedHi_) changedHi_ = c2;
+        if (row < changedRow_) changedRow_ = row;
+    }
+    // Writes one cell (checked by the caller) and keeps the data ranges up to date: a point
+    // that only appears widens them, one that moves or goes leaves them to be counted again.
+    void store(int row, int column, double v) {
+        // -0 would read back as "-0".
+        const double value = std::isfinite(v) ? (v == 0 ? 0.0 : v) : std::numeric_limits<double>::quiet_NaN();
+        const std::size_t at = static_cast<std::size_t>(row - 1) * cols_ + (column - 1);
+        const double old = data_[at];
+        data_[at] = value;
+        const int c = column - 1;     // 0-based: X in even columns, Y in odd ones
+        const int x = c - c % 2;      // the point's X column
+        if (x + 1 >= cols_) return; // a last column without a partner belongs to no point
+        const double partner = data_[at - static_cast<std::size_t>(c - x) + static_cast<std::size_t>(c == x)];
+        if (std::isnan(partner)) return;
+        if (!std::isnan(old)) {
+            if (old != value) rangeKnown_[0] = rangeKnown_[1] = false;
+        } else if (!std::isnan(value)) {
+            widenRange(c - x, value);
+            widenRange(1 - (c - x), partner);
+        }
+    }
+    void widenRange(int id, double v) {
+        if (v < rangeLo_[id]) rangeLo_[id] = v;
+        if (v > rangeHi_[id]) rangeHi_[id] = v;
     }
     void notifySize(int oldRows, int oldCols);
     void notifyStyle();
@@ -271,7 +297,12 @@ private:
     int listening_ = 0; // observers that hear of the next data change
     int changedLo_ = std::numeric_limits<int>::max();
     int changedHi_ = 0;
+    int changedRow_ = std::numeric_limits<int>::max();
     unsigned long long changeResets_ = 0;
+    // Smallest and largest value of the points on each axis (lo > hi: none), while known.
+    mutable bool rangeKnown_[2] = {true, true};
+    mutable double rangeLo_[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    mutable double rangeHi_[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 };
 
 } // namespace tavo

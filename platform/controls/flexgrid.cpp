@@ -25,7 +25,58 @@ std::string formatCell(double v, CellFormat f) {
 FlexGrid::FlexGrid() {
     rows_.resize(2);
     cols_.resize(2);
-    for (auto& r : rows_) r.cells.resize(2);
+    resizeCells(2);
+}
+
+void FlexGrid::resizeCells(int rows) {
+    const std::size_t need = static_cast<std::size_t>((rows + kChunkRows - 1) / kChunkRows);
+    for (int r = rows; r < std::min(Rows(), static_cast<int>(need) * kChunkRows); ++r) clearRow(r);
+    chunks_.resize(std::min(chunks_.size(), need));
+    while (chunks_.size() < need)
+        chunks_.push_back(std::make_unique<Cell[]>(static_cast<std::size_t>(kChunkRows) * cols_.size()));
+}
+
+void FlexGrid::moveRow(int from, int to) {
+    for (int c = 0; c < Cols(); ++c) {
+        at(to, c) = at(from, c);
+        at(from, c) = Cell{};
+    }
+}
+
+void FlexGrid::clearRow(int row) {
+    for (int c = 0; c < Cols(); ++c) {
+        releaseText(at(row, c));
+        at(row, c) = Cell{};
+    }
+}
+
+void FlexGrid::releaseText(const Cell& c) const {
+    if (c.text == 0) return;
+    texts_[c.text - 1].clear();
+    freeTexts_.push_back(c.text);
+    c.text = 0;
+}
+
+std::string& FlexGrid::textOf(const Cell& c) const {
+    if (c.text == 0) {
+        if (freeTexts_.empty()) {
+            texts_.emplace_back();
+            c.text = static_cast<std::uint32_t>(texts_.size());
+        } else {
+            c.text = freeTexts_.back();
+            freeTexts_.pop_back();
+        }
+    }
+    return texts_[c.text - 1];
+}
+
+void FlexGrid::assignText(Cell& c, std::string_view text) {
+    c.format = CellFormat::Text;
+    c.textReady = true;
+    if (text.empty())
+        releaseText(c);
+    else
+        textOf(c).assign(text);
 }
 
 void FlexGrid::outOfRange(const char* what) { throw std::out_of_range(what); }
@@ -34,12 +85,11 @@ void FlexGrid::setRows(int n) {
     if (n < fixedRows_ || n < 0) outOfRange("FlexGrid: Rows below FixedRows");
     const int old = Rows();
     if (n == old) return;
+    resizeCells(n);
+    rows_.resize(static_cast<std::size_t>(n));
     if (n > old) {
-        rows_.resize(static_cast<std::size_t>(n));
-        for (int r = old; r < n; ++r) rows_[static_cast<std::size_t>(r)].cells.resize(cols_.size());
         for (auto* o : observers_) o->rowsInserted(old, n - old);
     } else {
-        rows_.resize(static_cast<std::size_t>(n));
         clampCursor();
         for (auto* o : observers_) o->rowsRemoved(n, old - n);
     }
@@ -49,8 +99,17 @@ void FlexGrid::setCols(int n) {
     if (n < fixedCols_ || n < 0) outOfRange("FlexGrid: Cols below FixedCols");
     const int old = Cols();
     if (n == old) return;
+    std::vector<std::unique_ptr<Cell[]>> chunks;
+    chunks.swap(chunks_);
     cols_.resize(static_cast<std::size_t>(n));
-    for (auto& r : rows_) r.cells.resize(static_cast<std::size_t>(n));
+    resizeCells(Rows());
+    const int keep = std::min(old, n);
+    for (int r = 0; r < Rows(); ++r) {
+        Cell* from = chunks[static_cast<std::size_t>(r / kChunkRows)].get() +
+                     static_cast<std::size_t>(r % kChunkRows) * static_cast<std::size_t>(old);
+        std::copy(from, from + keep, &at(r, 0));
+        for (int c = keep; c < old; ++c) releaseText(from[c]);
+    }
     if (n > old) {
         for (auto* o : observers_) o->colsInserted(old, n - old);
     } else {
@@ -92,18 +151,16 @@ void FlexGrid::clampCursor() {
 const std::string& FlexGrid::TextMatrix(int row, int col) const {
     const Cell& c = cell(row, col);
     if (!c.textReady) {
-        c.text = formatCell(c.value, c.format);
+        textOf(c) = formatCell(c.value, c.format);
         c.textReady = true;
     }
-    return c.text;
+    static const std::string kEmpty;
+    return c.text == 0 ? kEmpty : texts_[c.text - 1];
 }
 
 void FlexGrid::setTextMatrix(int row, int col, std::string_view text) {
-    Cell& c = cell(row, col);
-    c.text.assign(text);
-    c.format = CellFormat::Text;
-    c.textReady = true;
-    notifyCells(row, col, row, col);
+    assignText(cell(row, col), text);
+    cellsWritten(row, col, row, col);
 }
 
 void FlexGrid::setNumberAsText(int row, int col, double value) { setTextMatrix(row, col, formatGeneral(value)); }
@@ -182,11 +239,8 @@ void FlexGrid::setClip(std::string_view text) {
         std::size_t cpos = 0;
         while (c <= b.col2) {
             const std::size_t tab = line.find('\t', cpos);
-            Cell& cl = cell(r, c);
-            cl.text.assign(line.substr(cpos, tab == std::string_view::npos ? std::string_view::npos
-                                                                           : tab - cpos));
-            cl.format = CellFormat::Text;
-            cl.textReady = true;
+            assignText(cell(r, c), line.substr(cpos, tab == std::string_view::npos ? std::string_view::npos
+                                                                                    : tab - cpos));
             ++c;
             if (tab == std::string_view::npos) break;
             cpos = tab + 1;
@@ -195,7 +249,7 @@ void FlexGrid::setClip(std::string_view text) {
         if (eol == std::string_view::npos) break;
         pos = eol + 1;
     }
-    notifyCells(b.row1, b.col1, b.row2, b.col2);
+    cellsWritten(b.row1, b.col1, b.row2, b.col2);
 }
 
 int FlexGrid::ColWidth(int col) const {
@@ -280,30 +334,32 @@ Color FlexGrid::cellBackColor(int row, int col) const { return cell(row, col).ba
 
 void FlexGrid::setCellBackColor(int row, int col, Color color) {
     cell(row, col).back = color;
-    notifyCells(row, col, row, col);
+    cellsWritten(row, col, row, col);
 }
 
 void FlexGrid::AddItem(std::string_view item, std::optional<int> index) {
-    const int at = index.value_or(Rows());
-    if (at < 0 || at > Rows()) outOfRange("FlexGrid: AddItem index out of range");
-    RowStore row;
-    row.cells.resize(cols_.size());
+    const int row = index.value_or(Rows());
+    if (row < 0 || row > Rows()) outOfRange("FlexGrid: AddItem index out of range");
+    resizeCells(Rows() + 1);
+    for (int r = Rows(); r > row; --r) moveRow(r - 1, r);
+    rows_.insert(rows_.begin() + row, RowStore{});
     std::size_t pos = 0;
-    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+    for (int c = 0; c < Cols(); ++c) {
         const std::size_t tab = item.find('\t', pos);
-        row.cells[c].text.assign(
-            item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
+        assignText(at(row, c), item.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
         if (tab == std::string_view::npos) break;
         pos = tab + 1;
     }
-    rows_.insert(rows_.begin() + at, std::move(row));
-    for (auto* o : observers_) o->rowsInserted(at, 1);
+    for (auto* o : observers_) o->rowsInserted(row, 1);
 }
 
 void FlexGrid::RemoveItem(int index) {
     checkRow(index);
     if (index < fixedRows_ || Rows() - 1 < fixedRows_)
         outOfRange("FlexGrid: RemoveItem of a fixed row");
+    clearRow(index);
+    for (int r = index; r + 1 < Rows(); ++r) moveRow(r + 1, r);
+    resizeCells(Rows() - 1);
     rows_.erase(rows_.begin() + index);
     clampCursor();
     for (auto* o : observers_) o->rowsRemoved(index, 1);

@@ -6,6 +6,8 @@
 #include "platform/controls/color.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +46,15 @@ constexpr int Horizontal = 1;
 constexpr int Vertical = 2;
 constexpr int Both = 3;
 } // namespace flexScroll
+
+// The parts of a grid a view shows apart: the scrollable cells, the fixed rows above them (the
+// column heads), the fixed columns beside them (the row heads) and the fixed cells of both.
+namespace gridPart {
+constexpr unsigned Cells = 1;
+constexpr unsigned ColumnHeads = 2;
+constexpr unsigned RowHeads = 4;
+constexpr unsigned Corner = 8;
+} // namespace gridPart
 
 // The block between the selection's two corners; bounds included, row1 <= row2, col1 <= col2.
 struct CellBlock {
@@ -128,7 +139,7 @@ public:
         c.value = value;
         c.format = format;
         c.textReady = false;
-        if (listening_ > 0) notifyCells(row, col, row, col);
+        cellsWritten(row, col, row, col);
     }
     // Cells (row, col) .. (row, col + n - 1) from n numbers, one notification for the run.
     void setNumbers(int row, int col, const double* values, int n, CellFormat format) {
@@ -140,13 +151,13 @@ public:
         checkRow(row);
         checkCol(col);
         checkCol(col + n - 1);
-        Cell* cells = rows_[static_cast<std::size_t>(row)].cells.data() + col;
+        Cell* cells = &at(row, col);
         for (int k = 0; k < n; ++k) {
             cells[k].value = values[k];
             cells[k].format = format;
             cells[k].textReady = false;
         }
-        if (listening_ > 0) notifyCells(row, col, row, col + n - 1);
+        cellsWritten(row, col, row, col + n - 1);
     }
     // The number a cell was given by setNumber, or nothing for a text cell.
     std::optional<double> number(int row, int col) const;
@@ -229,21 +240,31 @@ public:
     int MouseCol() const { return mouseCol_; }
     void setMouseCell(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
 
+    // Which parts of the grid had cells written (texts, numbers, colours) since the last
+    // forgetWrittenParts, as gridPart bits, so that a view repaints only those. A view that
+    // finds writtenResets() moved on since its own forget must not trust them.
+    unsigned writtenParts() const { return written_; }
+    void forgetWrittenParts() {
+        written_ = 0;
+        ++writtenResets_;
+    }
+    unsigned long long writtenResets() const { return writtenResets_; }
+
     void addObserver(FlexGridObserver* o);
     void removeObserver(FlexGridObserver* o);
     // A cells-once observer hears of the next cell change again.
     void rearmCells(FlexGridObserver* o);
 
 private:
+    // 24 bytes: a table of numbers keeps no text but for the cells it shows.
     struct Cell {
-        mutable std::string text;
         double value = 0;
+        mutable std::uint32_t text = 0; // 1 + index into texts_; 0: none, the empty text
         CellFormat format = CellFormat::Text;
         mutable bool textReady = true;
         Color back;
     };
     struct RowStore {
-        std::vector<Cell> cells;
         int height = kDefaultRowHeight;
         std::int32_t data = 0;
     };
@@ -261,24 +282,54 @@ private:
         if (col < 0 || col >= Cols()) outOfRange("FlexGrid: column out of range");
     }
     [[noreturn]] static void outOfRange(const char* what);
+    // Unchecked. A row's cells lie side by side in the block of its kChunkRows rows.
+    static constexpr int kChunkRows = 64;
+    Cell& at(int row, int col) {
+        return chunks_[static_cast<std::size_t>(row / kChunkRows)]
+                      [static_cast<std::size_t>(row % kChunkRows) * cols_.size() + static_cast<std::size_t>(col)];
+    }
+    const Cell& at(int row, int col) const { return const_cast<FlexGrid*>(this)->at(row, col); }
+    // Blocks for `rows` rows of the current width; rows that go are emptied for a later growth.
+    void resizeCells(int rows);
+    // `to` takes the cells of `from`, which is left empty; `to` holds no text beforehand.
+    void moveRow(int from, int to);
+    // Empties a row, its texts given back.
+    void clearRow(int row);
+    void releaseText(const Cell& c) const;
+    // The text kept for a cell, made when it has none.
+    std::string& textOf(const Cell& c) const;
+    void assignText(Cell& c, std::string_view text);
     const Cell& cell(int row, int col) const {
         checkRow(row);
         checkCol(col);
-        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+        return at(row, col);
     }
     Cell& cell(int row, int col) {
         checkRow(row);
         checkCol(col);
-        return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col)];
+        return at(row, col);
     }
     void setNumberAsText(int row, int col, double value);
     void setAlignment(int col, int code, int ColStore::*member);
     void clampCursor();
     void notifyCells(int r1, int c1, int r2, int c2);
+    void cellsWritten(int r1, int c1, int r2, int c2) {
+        const bool fixedRow = r1 < fixedRows_, row = r2 >= fixedRows_;
+        const bool fixedCol = c1 < fixedCols_, col = c2 >= fixedCols_;
+        written_ |= (row && col ? gridPart::Cells : 0u) | (fixedRow && col ? gridPart::ColumnHeads : 0u) |
+                    (row && fixedCol ? gridPart::RowHeads : 0u) | (fixedRow && fixedCol ? gridPart::Corner : 0u);
+        if (listening_ > 0) notifyCells(r1, c1, r2, c2);
+    }
     void notifySelection();
 
     std::vector<RowStore> rows_;
     std::vector<ColStore> cols_;
+    // The cells in blocks of kChunkRows rows: a table growing by a row per step allocates once
+    // in kChunkRows steps and never moves the cells it has.
+    std::vector<std::unique_ptr<Cell[]>> chunks_;
+    // Texts of the cells; a deque, so a text's place never moves while others are added.
+    mutable std::deque<std::string> texts_;
+    mutable std::vector<std::uint32_t> freeTexts_;
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;
@@ -294,6 +345,8 @@ private:
     std::string tag_;
     std::vector<FlexGridObserver*> observers_;
     int listening_ = 0; // observers that hear of the next cell change
+    unsigned written_ = 0;
+    unsigned long long writtenResets_ = 0;
 };
 
 } // namespace tavo

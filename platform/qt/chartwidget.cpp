@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -81,8 +82,24 @@ public:
     TextWidths(const QFont& font, QPaintDevice* device) : fm_(font)
     {
         static std::map<QString, QHash<QString, double>> cache; // node-based: entries stay put
-        widths_ = &cache[font.key() + QLatin1Char('/') + QString::number(device ? device->logicalDpiY() : 0)];
+        // The chart's few fonts come back at every layout: the last ones are found without
+        // spelling out their keys.
+        struct Recent {
+            QFont font;
+            int dpi = -1;
+            QHash<QString, double>* widths = nullptr;
+        };
+        static std::array<Recent, 4> recent;
+        static std::size_t next = 0;
+        const int dpi = device ? device->logicalDpiY() : 0;
+        for (const Recent& r : recent)
+            if (r.widths && r.dpi == dpi && r.font == font) {
+                widths_ = r.widths;
+                return;
+            }
+        widths_ = &cache[font.key() + QLatin1Char('/') + QString::number(dpi)];
         if (widths_->size() > 4096) widths_->clear();
+        recent[next++ % recent.size()] = {font, dpi, widths_};
     }
     double operator()(const QString& text) const
     {
@@ -240,9 +257,18 @@ void ChartWidget::startRepaintTimer()
 // ---------------------------------------------------------------------------------------------
 // The geometry pass: scales, ticks, labels and mapped points for one rectangle and device.
 
+// A text laid out once, as the same labels and titles come back at every repaint. Drawn from
+// its top left corner it gives drawText's pixels, but for glyphs cut at the device's edge: a
+// text not wholly inside the chart's rectangle is drawn as before.
+struct LaidOutText {
+    QStaticText text;
+    bool whole = false;
+};
+
 struct ChartLabel {
     QPointF at; // baseline start
     QString text;
+    LaidOutText shown;
 };
 
 struct AxisLayout {
@@ -252,11 +278,14 @@ struct AxisLayout {
     QPen gridPen;
     std::vector<double> ticks; // on screen: x for the X axis, y for the Y axis
     QFont labelFont;
+    double labelAscent = 0;
     QColor labelColor;
     std::vector<ChartLabel> labels;
     QFont titleFont;
+    double titleAscent = 0;
     QColor titleColor;
     QString title;
+    LaidOutText titleShown;
     QPointF titleAt; // X: baseline start; Y: the rotation's origin
 };
 
@@ -274,6 +303,16 @@ struct SeriesLayout {
     QPen markerPen;
     QColor markerFill;
     std::vector<QPointF> markerAt;
+    // Where the walk over the rows can go on when rows from `resumeRow` on are written (a
+    // series growing by a point per step): the rows after it held no point of this series.
+    bool resumable = false;
+    int resumeRow = 1;
+    std::size_t resumeRuns = 0;  // runs finished before it
+    bool resumeLineInRuns = false; // the polyline open there is the last run
+    QPolygonF resumeLine;        // else the open polyline itself (at most one point)
+    QPointF resumePrev;
+    bool resumeHavePrev = false;
+    bool resumeOpen = false;
 };
 
 struct ChartLayout {
@@ -285,7 +324,9 @@ struct ChartLayout {
     AxisLayout axes[2];
     std::vector<SeriesLayout> series;
     QFont titleFont;
+    double titleAscent = 0;
     QString title;
+    LaidOutText titleShown;
     QPointF titleAt;
 };
 
@@ -394,6 +435,7 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
     out.labelFont = makeFont(a.labelFont, c.device);
     out.labelColor = qcolor(a.labelFont.color, Qt::black);
     const QFontMetricsF fm(out.labelFont);
+    out.labelAscent = fm.ascent();
     const TextWidths width(out.labelFont, c.device);
     const double spacing = out.ticks.size() > 1 ? std::abs(out.ticks[1] - out.ticks[0]) : 0;
     double need = 1.25 * fm.height();
@@ -406,11 +448,11 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
         const QString text = tickLabel(values[i], r.step);
         const double w = width(text);
         if (isX)
-            out.labels.push_back({QPointF(out.ticks[i] - w / 2, g.plot.bottom() + c.tick + fm.ascent()), text});
+            out.labels.push_back({QPointF(out.ticks[i] - w / 2, g.plot.bottom() + c.tick + fm.ascent()), text, {}});
         else
             out.labels.push_back({QPointF(g.plot.left() - c.tick - c.pad / 2 - w,
                                           out.ticks[i] - fm.height() / 2 + fm.ascent()),
-                                  text});
+                                  text, {}});
     }
 
     if (!a.title.empty()) {
@@ -418,7 +460,8 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
         out.titleColor = qcolor(a.titleFont.color, Qt::black);
         out.title = toQString(a.title);
         const QFontMetricsF tm(out.titleFont);
-        const double tw = tm.horizontalAdvance(out.title);
+        out.titleAscent = tm.ascent();
+        const double tw = TextWidths(out.titleFont, c.device)(out.title);
         out.titleAt = isX ? QPointF(g.plot.center().x() - tw / 2, rect.bottom() - c.pad - tm.descent())
                           : QPointF(rect.left() + c.pad + tm.ascent(), g.plot.center().y() + tw / 2);
     }
@@ -427,7 +470,9 @@ AxisLayout axisLayout(const LayoutContext& c, const ChartGeometry& g, const QRec
 
 // One series' polylines: runs of points break at every empty cell, segments are clipped to a
 // margin around the plot, and points within half a pixel of the last one drawn are dropped.
-void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, int xc, SeriesLayout& s)
+// `resume`: go on from the series' resume point instead of starting at the first row.
+void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, int xc, SeriesLayout& s,
+              bool resume = false)
 {
     const int rows = chart.RowCount();
     // Most segments lie wholly inside: they need no clipping.
@@ -439,14 +484,41 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
     QPointF prev;
     bool havePrev = false;
     bool open = false; // the polyline goes on from prev
+    int first = 1;
+    if (resume) {
+        s.runs.resize(s.resumeRuns + (s.resumeLineInRuns ? 1 : 0));
+        if (s.resumeLineInRuns) {
+            line = std::move(s.runs.back());
+            s.runs.pop_back();
+        } else {
+            line = s.resumeLine;
+        }
+        prev = s.resumePrev;
+        havePrev = s.resumeHavePrev;
+        open = s.resumeOpen;
+        first = s.resumeRow;
+    }
     auto flush = [&] {
         if (line.size() > 1) s.runs.push_back(std::move(line));
         line = QPolygonF();
     };
-    for (int r = 1; r <= rows; ++r) {
+    // Taken where a block of empty rows starts and at the end, just before the open polyline
+    // is finished: the last one taken has nothing but empty rows after it.
+    auto keepResumePoint = [&](int row) {
+        s.resumeRow = row;
+        s.resumeRuns = s.runs.size();
+        s.resumeLineInRuns = line.size() > 1;
+        s.resumeLine = s.resumeLineInRuns ? QPolygonF() : line;
+        s.resumePrev = prev;
+        s.resumeHavePrev = havePrev;
+        s.resumeOpen = open;
+    };
+    if (!resume) keepResumePoint(first);
+    for (int r = first; r <= rows; ++r) {
         const double* row = chart.rawRow(r);
         const double vx = row[xc - 1], vy = row[xc];
         if (std::isnan(vx) || std::isnan(vy)) {
+            if (havePrev) keepResumePoint(r);
             flush();
             havePrev = open = false;
             continue;
@@ -471,6 +543,7 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
         prev = pt;
         havePrev = true;
     }
+    if (havePrev) keepResumePoint(rows + 1);
     flush();
 }
 
@@ -492,19 +565,32 @@ struct KeptSeries {
     std::vector<SeriesLayout>* series = nullptr;
     int changedLo = 0;
     int changedHi = 0;
+    int changedRow = 1; // no row before it was written
 };
+
+// The kept layout of the series of column xc, or null; kept series are in column order.
+SeriesLayout* keptSeries(std::vector<SeriesLayout>& old, std::size_t& next, int xc)
+{
+    while (next < old.size() && old[next].xc < xc) ++next;
+    return next < old.size() && old[next].xc == xc ? &old[next] : nullptr;
+}
 
 std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeometry& g, KeptSeries kept = {})
 {
     std::vector<SeriesLayout> out;
     const QRectF clip = g.plot.adjusted(-c.u.twips(300), -c.u.twips(300), c.u.twips(300), c.u.twips(300));
-    std::size_t next = 0; // kept series are in column order
+    std::size_t next = 0;
     for (int xc = 1; xc < c.chart.ColumnCount(); xc += 2) {
+        SeriesLayout* old = kept.series ? keptSeries(*kept.series, next, xc) : nullptr;
         if (kept.series && (xc + 1 < kept.changedLo || xc > kept.changedHi)) {
-            std::vector<SeriesLayout>& old = *kept.series;
-            while (next < old.size() && old[next].xc < xc) ++next;
-            if (next < old.size() && old[next].xc == xc) out.push_back(std::move(old[next]));
+            if (old) out.push_back(std::move(*old));
             continue; // a series that drew nothing still draws nothing
+        }
+        // Only rows from its resume point on were written: the walk goes on from there.
+        if (old && old->resumable && kept.changedRow >= old->resumeRow) {
+            lineRuns(c.chart, g, clip, xc, *old, true);
+            out.push_back(std::move(*old));
+            continue;
         }
         const ChartSeries& cs = c.chart.series(xc);
         const QColor color = autoSeriesColor(xc);
@@ -513,12 +599,14 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
         if (cs.showLine && cs.pen.style != penStyle::Null) {
             s.linePen = makePen(cs.pen, color, c.u);
             lineRuns(c.chart, g, clip, xc, s);
+            s.resumable = true;
             if (s.straight && s.linePen.style() == Qt::SolidLine) {
                 const double h = s.linePen.widthF() / 2;
                 for (const QPolygonF& run : s.runs)
                     for (qsizetype i = 1; i < run.size(); ++i)
                         s.bands.push_back(QRectF(run[i - 1], run[i]).normalized().adjusted(-h, -h, h, h));
                 s.runs.clear();
+                s.resumable = false;
             }
         }
         const ChartMarker& m = cs.marker;
@@ -534,10 +622,63 @@ std::vector<SeriesLayout> seriesLayout(const LayoutContext& c, const ChartGeomet
             s.markerPen.setJoinStyle(Qt::MiterJoin);
             s.markerFill = qcolor(m.fillColor, color);
             markerPoints(c.chart, g, xc, s);
+            s.resumable = false;
         }
         if (!s.runs.empty() || !s.bands.empty() || !s.markerAt.empty()) out.push_back(std::move(s));
     }
     return out;
+}
+
+// `text` laid out for drawing at `baseline` (through `place`, the painter's transform there),
+// taken from `before` (the texts of the last layout, laid out with the same font) when it is there.
+LaidOutText laidOut(const QString& text, const QFont& font, double ascent, const QPointF& baseline,
+                    const QTransform& place, const QRectF& rect, const std::vector<const QStaticText*>& before)
+{
+    LaidOutText out;
+    const auto it = std::find_if(before.begin(), before.end(), [&](const QStaticText* t) { return t->text() == text; });
+    if (it != before.end()) {
+        out.text = **it;
+    } else {
+        out.text = QStaticText(text);
+        out.text.setTextFormat(Qt::PlainText);
+        out.text.prepare(QTransform(), font);
+    }
+    out.whole = rect.contains(place.mapRect(QRectF(baseline - QPointF(0, ascent), out.text.size())));
+    return out;
+}
+
+// Lays out the labels and titles of `l` for drawing, reusing those of `before` (a layout for the
+// same device) whose font and text are the same.
+void prepareTexts(ChartLayout& l, const ChartLayout* before)
+{
+    const bool sameDevice = before && before->dpiX == l.dpiX && before->dpiY == l.dpiY;
+    auto from = [&](bool sameFont, auto each) {
+        std::vector<const QStaticText*> out;
+        if (sameDevice && sameFont) each(out);
+        return out;
+    };
+    for (int id = 0; id < 2; ++id) {
+        AxisLayout& a = l.axes[id];
+        const AxisLayout* b = before ? &before->axes[id] : nullptr;
+        const auto labels = from(b && b->labelFont == a.labelFont, [&](auto& out) {
+            for (const ChartLabel& k : b->labels) out.push_back(&k.shown.text);
+        });
+        for (ChartLabel& k : a.labels)
+            k.shown = laidOut(k.text, a.labelFont, a.labelAscent, k.at, QTransform(), l.rect, labels);
+        if (!a.title.isEmpty()) {
+            const auto titles =
+                from(b && b->titleFont == a.titleFont, [&](auto& out) { out.push_back(&b->titleShown.text); });
+            // The Y title is drawn turned about its origin.
+            const bool x = id == chartAxis::X;
+            const QTransform place = x ? QTransform() : QTransform().translate(a.titleAt.x(), a.titleAt.y()).rotate(-90);
+            a.titleShown = laidOut(a.title, a.titleFont, a.titleAscent, x ? a.titleAt : QPointF(), place, l.rect, titles);
+        }
+    }
+    if (!l.title.isEmpty()) {
+        const auto titles =
+            from(before && before->titleFont == l.titleFont, [&](auto& out) { out.push_back(&before->titleShown.text); });
+        l.titleShown = laidOut(l.title, l.titleFont, l.titleAscent, l.titleAt, QTransform(), l.rect, titles);
+    }
 }
 
 bool sameAxis(const AxisRange& a, const AxisRange& b)
@@ -547,8 +688,10 @@ bool sameAxis(const AxisRange& a, const AxisRange& b)
 
 // `previous`: the layout of the same rectangle and device before only the cells of the columns
 // in `kept` changed; its series are reused where their cells and the scales are unchanged.
+// `texts`: the last layout, whose laid-out texts are reused where they are the same.
 std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* device, const QRectF& rect,
-                                           ChartLayout* previous = nullptr, KeptSeries kept = {})
+                                           ChartLayout* previous = nullptr, KeptSeries kept = {},
+                                           const ChartLayout* texts = nullptr)
 {
     auto l = std::make_unique<ChartLayout>();
     const Units u{device ? double(device->logicalDpiY()) : 96.0};
@@ -568,8 +711,10 @@ std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* dev
         l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
         l->title = toQString(chart.TitleText());
         const QFontMetricsF fm(l->titleFont);
+        l->titleAscent = fm.ascent();
         l->titleAt = QPointF(rect.center().x() - fm.horizontalAdvance(l->title) / 2, rect.top() + c.pad + fm.ascent());
     }
+    prepareTexts(*l, texts);
     return l;
 }
 
@@ -646,12 +791,20 @@ void drawAxisLines(QPainter& p, const ChartLayout& l, double tick)
     }
 }
 
+void drawText(QPainter& p, const QPointF& baseline, double ascent, const QString& text, const LaidOutText& shown)
+{
+    if (shown.whole)
+        p.drawStaticText(baseline - QPointF(0, ascent), shown.text);
+    else
+        p.drawText(baseline, text);
+}
+
 void drawLabels(QPainter& p, const ChartLayout& l)
 {
     for (const AxisLayout& a : l.axes) {
         p.setFont(a.labelFont);
         p.setPen(a.labelColor);
-        for (const ChartLabel& label : a.labels) p.drawText(label.at, label.text);
+        for (const ChartLabel& label : a.labels) drawText(p, label.at, a.labelAscent, label.text, label.shown);
     }
 }
 
@@ -663,19 +816,19 @@ void drawTitles(QPainter& p, const ChartLayout& l)
         p.setFont(a.titleFont);
         p.setPen(a.titleColor);
         if (id == chartAxis::X) {
-            p.drawText(a.titleAt, a.title);
+            drawText(p, a.titleAt, a.titleAscent, a.title, a.titleShown);
         } else {
             p.save();
             p.translate(a.titleAt);
             p.rotate(-90);
-            p.drawText(QPointF(0, 0), a.title);
+            drawText(p, QPointF(0, 0), a.titleAscent, a.title, a.titleShown);
             p.restore();
         }
     }
     if (!l.title.isEmpty()) {
         p.setFont(l.titleFont);
         p.setPen(Qt::black);
-        p.drawText(l.titleAt, l.title);
+        drawText(p, l.titleAt, l.titleAscent, l.title, l.titleShown);
     }
 }
 
@@ -691,7 +844,8 @@ const ChartLayout& ChartWidget::layout(QPainter& painter, const QRectF& rect) co
         // Only some cells changed since our last layout of this frame: keep the other series.
         const auto [lo, hi] = chart_.changedColumns();
         const bool keep = sameFrame && !allStale_ && chart_.changeResets() == changeResetsSeen_;
-        layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr, KeptSeries{nullptr, lo, hi});
+        layout_ = computeLayout(chart_, device, rect, keep ? layout_.get() : nullptr,
+                                KeptSeries{nullptr, lo, hi, chart_.firstChangedRow()}, layout_.get());
         chart_.forgetChanges();
         changeResetsSeen_ = chart_.changeResets();
         stale_ = allStale_ = false;

@@ -81,7 +81,11 @@ protected:
 
 private:
     void dataChanged(int, int, int, int) override { changed(); }
-    void sizeChanged(int, int) override { changed(true); }
+    // Rows added at the end hold no point yet: nothing to draw until they are written.
+    void sizeChanged(int oldRows, int oldCols) override
+    {
+        if (oldCols != chart_.ColumnCount() || oldRows > chart_.RowCount()) changed(true);
+    }
     void styleChanged() override { changed(true); }
     // `everything`: not only cell values changed, so no series layout can be kept.
     void changed(bool everything = false)

@@ -1,4 +1,5 @@
 #include "platform/qt/flexgridview.h"
+#include "platform/qt/styles.h"
 
 #include "platform/core/numtext.h"
 #include "platform/qt/qtext.h"
@@ -372,6 +373,12 @@ void FlexGridView::init()
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    // The Fusion style paints every pixel of a scroll bar: a bar that moves at every turn of a
+    // run then repaints alone, not its window's frame and title below it as well.
+    if (baseStyleName(style()).compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+        verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+        horizontalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     setCornerButtonEnabled(false);
     setMouseTracking(true);
     setItemDelegate(new CellDelegate(this));
@@ -451,29 +458,47 @@ template <class Size> double edge(int index, int fixed, int first, Size size)
 }
 } // namespace
 
-double FlexGridView::RowPos(int row) const
+double FlexGridView::RowPos(int row) const { return RowPos(row, grid_->TopRow()); }
+
+double FlexGridView::ColPos(int col) const { return ColPos(col, grid_->LeftCol()); }
+
+double FlexGridView::RowPos(int row, int topRow) const
 {
-    return edge(row, grid_->FixedRows(), grid_->TopRow(), [this](int r) { return grid_->RowHeight(r); });
+    return edge(row, grid_->FixedRows(), topRow, [this](int r) { return grid_->RowHeight(r); });
 }
 
-double FlexGridView::ColPos(int col) const
+double FlexGridView::ColPos(int col, int leftCol) const
 {
-    return edge(col, grid_->FixedCols(), grid_->LeftCol(), [this](int c) { return grid_->ColWidth(c); });
+    return edge(col, grid_->FixedCols(), leftCol, [this](int c) { return grid_->ColWidth(c); });
 }
 
 bool FlexGridView::RowIsVisible(int row) const
 {
     if (row < grid_->FixedRows())
         return true;
+    if (row >= grid_->Rows())
+        grid_->RowHeight(row); // out of range: throws
     if (row < grid_->TopRow())
         return false;
     const double client = pixelsToTwips(viewport()->height() + (horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0));
-    double p = 0;
-    for (int k = 0; k < grid_->FixedRows(); ++k)
-        p += grid_->RowHeight(k);
-    for (int k = grid_->TopRow(); k < row && p <= client; ++k)
-        p += grid_->RowHeight(k);
-    return p + grid_->RowHeight(row) <= client;
+    // The rows shown whole from TopRow on are worked out once for a scroll position: a table
+    // growing by a row per step asks at every step.
+    VisibleRows& v = visibleRows_;
+    const bool same = v.top == grid_->TopRow() && v.client == client && v.geometry == rowGeometry_;
+    if (!same || (v.ranOut && v.rows != grid_->Rows())) {
+        double p = v.sum;
+        int k = v.last + 1;
+        if (!same) { // else rows came after the last one, which was shown
+            p = 0;
+            for (int f = 0; f < grid_->FixedRows(); ++f)
+                p += grid_->RowHeight(f);
+            k = grid_->TopRow();
+        }
+        while (k < grid_->Rows() && p + grid_->RowHeight(k) <= client)
+            p += grid_->RowHeight(k++);
+        v = {grid_->TopRow(), client, rowGeometry_, grid_->Rows(), k - 1, p, k == grid_->Rows()};
+    }
+    return row <= v.last;
 }
 
 bool FlexGridView::ColIsVisible(int col) const
@@ -916,19 +941,30 @@ void FlexGridView::flushCells()
             verticalHeader()->viewport()->update();
         }
     }
-    if (cellsDirty_) {
-        cellsDirty_ = false;
-        grid_->rearmCells(this);
-        viewport()->update();
-        horizontalHeader()->viewport()->update();
-        verticalHeader()->viewport()->update();
-        if (corner_)
+    if (cellsDirty_ || currentMoved_) {
+        // Only the parts whose cells were written repaint: a run rewrites its rows at every
+        // step, while the column heads stay as they are.
+        const unsigned parts = grid_->writtenResets() == writtenSeen_ ? grid_->writtenParts() : ~0u;
+        grid_->forgetWrittenParts();
+        writtenSeen_ = grid_->writtenResets();
+        if (cellsDirty_)
+            grid_->rearmCells(this);
+        if ((parts & gridPart::Cells) || currentMoved_)
+            viewport()->update();
+        if (parts & gridPart::ColumnHeads)
+            horizontalHeader()->viewport()->update();
+        if (parts & gridPart::RowHeads)
+            verticalHeader()->viewport()->update();
+        if ((parts & gridPart::Corner) && corner_)
             corner_->update();
+        cellsDirty_ = currentMoved_ = false;
     }
 }
 
 void FlexGridView::rowsInserted(int first, int count)
 {
+    if (first <= visibleRows_.last)
+        ++rowGeometry_; // rows shown move down
     if (first < grid_->FixedRows()) {
         fixedChanged();
         return;
@@ -962,6 +998,7 @@ void FlexGridView::flushRows()
 
 void FlexGridView::rowsRemoved(int first, int count)
 {
+    ++rowGeometry_;
     if (first < grid_->FixedRows()) {
         fixedChanged();
         return;
@@ -999,6 +1036,7 @@ void FlexGridView::colsRemoved(int first, int count)
 
 void FlexGridView::fixedChanged()
 {
+    ++rowGeometry_;
     pending_ = 0;
     flushTimer_.stop();
     model_->resetAll();
@@ -1024,6 +1062,7 @@ void FlexGridView::colLayoutChanged(int col)
 
 void FlexGridView::rowLayoutChanged(int row)
 {
+    ++rowGeometry_;
     if (row < 0)
         syncRows();
     else
@@ -1033,8 +1072,8 @@ void FlexGridView::rowLayoutChanged(int row)
 void FlexGridView::selectionChanged()
 {
     syncCurrent();
-    // The current cell moves at every step of a run: the grid repaints once at the flush.
-    cellsDirty_ = true;
+    // The current cell moves at every step of a run: the cells repaint once at the flush.
+    currentMoved_ = true;
     postFlush();
     const bool moved = grid_->Row() != lastRow_ || grid_->Col() != lastCol_;
     lastRow_ = grid_->Row();

@@ -93,6 +93,9 @@ public:
     // rows shown at TopRow; a scrolled-away row gives its position as if above the top.
     double RowPos(int row) const;
     double ColPos(int col) const;
+    // The same were the rows shown from `topRow` (the columns from `leftCol`).
+    double RowPos(int row, int topRow) const;
+    double ColPos(int col, int leftCol) const;
     // True when the row (column) is shown whole on screen.
     bool RowIsVisible(int row) const;
     bool ColIsVisible(int col) const;
@@ -172,7 +175,21 @@ private:
     void postFlush();
     void flushCells();
 
+    // The rows shown whole at a scroll position (RowIsVisible), while the row sizes stay.
+    struct VisibleRows {
+        int top = -1;
+        double client = -1;
+        unsigned long long geometry = 0;
+        int rows = -1;
+        int last = -1;       // the last row shown whole
+        double sum = 0;      // the heights of the fixed rows and of TopRow .. last
+        bool ranOut = false; // the rows ended before the view did
+    };
+    mutable VisibleRows visibleRows_;
+    unsigned long long rowGeometry_ = 0; // counts changes of row sizes, fixed rows, rows moved
     bool cellsDirty_ = false; // cells changed since the last flush
+    bool currentMoved_ = false; // the current cell or the selection moved since then
+    unsigned long long writtenSeen_ = 0; // the grid's count of forgotten parts after our last flush
     bool flushPosted_ = false;
     bool redrawPending_ = false; // Redraw switched since the last flush
     bool updatesOff_ = false;    // painting held back while Redraw is off

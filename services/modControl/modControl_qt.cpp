@@ -4,6 +4,7 @@
 #include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/styles.h"
 #include "platform/qt/twips.h"
 #include "services/modUtil/modUtil.h"
 
@@ -358,9 +359,9 @@ namespace {
 // bar (and to the frame's buttons of a maximized child) is delivered under a guard, and a close
 // that comes of it is refused. Closing from code is not affected.
 // Draws an MDI child's title bar with the close box greyed and deaf to the pointer.
-class GreyedCloseStyle : public QProxyStyle {
+class GreyedCloseStyle : public CachedIconStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    using CachedIconStyle::CachedIconStyle;
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override
     {
@@ -376,8 +377,26 @@ public:
         const QRect box = subControlRect(CC_TitleBar, bar, SC_TitleBarCloseButton, w);
         if (box.isEmpty())
             return;
-        standardIcon(SP_TitleBarCloseButton, &o, w).paint(p, box, Qt::AlignCenter, QIcon::Disabled);
+        // The style reads the icon from its image files each time it is asked.
+        if (closeIcon_.isNull())
+            closeIcon_ = standardIcon(SP_TitleBarCloseButton, &o, w);
+        closeIcon_.paint(p, box, Qt::AlignCenter, QIcon::Disabled);
     }
+
+    // One for every window whose close box is greyed: a style made for each would be made and
+    // polished anew for every result window of every job.
+    static GreyedCloseStyle* shared(const QString& baseName)
+    {
+        static GreyedCloseStyle* style = [&] {
+            auto* s = new GreyedCloseStyle(baseName);
+            s->setParent(qApp);
+            return s;
+        }();
+        return style;
+    }
+
+private:
+    mutable QIcon closeIcon_;
 };
 
 class CloseGuard : public QObject {
@@ -437,11 +456,8 @@ void fncControlDisableClose(QWidget& window)
     if (QMdiSubWindow* sub = mdiChildOf(window)) {
         sub->setProperty(kCloseDisabled, true);
         // The title bar's close box is drawn greyed, as a disabled system-menu Close shows.
-        if (!dynamic_cast<GreyedCloseStyle*>(sub->style())) {
-            auto* style = new GreyedCloseStyle(sub->style()->name());
-            style->setParent(sub);
-            sub->setStyle(style);
-        }
+        if (!dynamic_cast<GreyedCloseStyle*>(sub->style()))
+            sub->setStyle(GreyedCloseStyle::shared(baseStyleName(sub->style())));
         if (QMenu* menu = sub->systemMenu()) {
             for (QAction* a : menu->actions()) {
                 if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F4) ||

@@ -389,17 +389,25 @@ std::string fncFlexGridPrint(FlexGridView& v, QPrinter& printer, const std::stri
 void fncFlexGridShowCell(FlexGridView& v)
 {
     FlexGrid& g = v.grid();
-    RedrawOff hold(g);
+    // A table growing by a row per step asks at every step, and mostly nothing moves: the
+    // scroll position is worked out first and set only when it changes.
+    int top = g.TopRow();
     if (!v.RowIsVisible(g.Row())) {
-        g.setTopRow(g.Row());
-        while (v.RowPos(g.Row()) < v.Height() / 2 && g.TopRow() > g.FixedRows())
-            g.setTopRow(g.TopRow() - 1);
+        top = g.Row();
+        while (v.RowPos(g.Row(), top) < v.Height() / 2 && top > g.FixedRows())
+            --top;
     }
+    int left = g.LeftCol();
     if (!v.ColIsVisible(g.Col())) {
-        g.setLeftCol(g.Col());
-        while (v.ColPos(g.Col()) < v.Width() / 2 && g.LeftCol() > g.FixedCols())
-            g.setLeftCol(g.LeftCol() - 1);
+        left = g.Col();
+        while (v.ColPos(g.Col(), left) < v.Width() / 2 && left > g.FixedCols())
+            --left;
     }
+    if (top == g.TopRow() && left == g.LeftCol())
+        return;
+    RedrawOff hold(g);
+    g.setTopRow(top);
+    g.setLeftCol(left);
 }
 
 void fncFlexGridSelectAll(FlexGridView& v)

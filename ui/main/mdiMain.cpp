@@ -8,6 +8,7 @@
 #include "platform/core/host.h"
 #include "platform/core/system.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/styles.h"
 #include "services/modControl/modControl_qt.h"
 #include "services/modUtil/modUtil.h"
 #include "tavo_version.h"
@@ -77,6 +78,7 @@ const char* panelToolTip(const std::string& key)
 
 mdiMain::mdiMain(QWidget* parent) : QMainWindow(parent)
 {
+    tavo::useCachedIconStyle(); // before the frame's and its windows' icons are made
     setObjectName("mdiMain");
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("mdiArea");

@@ -2,6 +2,7 @@
 // The program's multiple-document frame: menus, toolbar with the curvature-step box, status bar,
 // the project and window commands, and the engine's way to the result windows (Front).
 #include "engine/front.h"
+#include "platform/qt/chartwidget.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -257,7 +258,8 @@ private:
     bool closeAfterJob_ = false;
     std::string solverFile_;           // "" while no job has the solver text file open
     long long solverFileCheckedNs_ = 0; // steady clock of its last flush
-    long long eventIntervalNs_ = 20'000'000;
+    // One turn per picture a chart can show: the charts repaint at most that often anyway.
+    long long eventIntervalNs_ = tavo::ChartWidget::kRefreshMs * 1'000'000LL;
     long long eventsDueNs_ = 0; // steady clock of the next poll that processes events
     bool jobPolled_ = false;    // events were processed since the job started
     // The curvature-step box as the last job found it, and whether a run has switched it since.

@@ -327,19 +327,41 @@ void mdiMain::fncRunJob()
     if (beepStart)
         tavo::host().playSound(startSound);
 
-    // Result windows, set up from the used copies as they load; the last one is active.
-    for (const ResultWindow& w : kResultWindows) {
-        if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
-            continue;
-        gFormIndex = static_cast<int16_t>(w.slot);
-        if (w.table)
-            showResultTable(this, w.slot);
-        else
-            showResultChart(this, w.slot);
-    }
+    {
+        // The windows appear together, arranged: each window's load lets the events run, and
+        // painting every window so far (and the commands each one switches) at each of them is
+        // what opening a dozen would cost.
+        struct PaintHold {
+            QWidget* frame;
+            bool held = false;
+            void hold()
+            {
+                held = true;
+                frame->setUpdatesEnabled(false);
+            }
+            ~PaintHold()
+            {
+                if (held)
+                    frame->setUpdatesEnabled(true);
+            }
+        } paint{this};
 
-    // Arrangement.
-    mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+        // Result windows, set up from the used copies as they load; the last one is active.
+        for (const ResultWindow& w : kResultWindows) {
+            if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
+                continue;
+            if (!paint.held)
+                paint.hold();
+            gFormIndex = static_cast<int16_t>(w.slot);
+            if (w.table)
+                showResultTable(this, w.slot);
+            else
+                showResultChart(this, w.slot);
+        }
+
+        // Arrangement.
+        mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    }
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};

@@ -5,6 +5,7 @@
 #include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
+#include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
 #include "services/modControl/modControl_qt.h"
 #include "ui/grid/frmGrid.h"
@@ -143,6 +144,8 @@ bool mdiMain::closeAll()
     // one first, as the window system picks the next active child after each.
     const size_t n = loadedChildren().size();
     bool all = true;
+    // The placements and column widths every window saves land in one rewrite of the file.
+    tavo::ProfileBatch batch;
     for (size_t k = 0; k < n; ++k) {
         QMdiSubWindow* w = mdiArea_->activeSubWindow();
         if (!w || w->isHidden()) {
@@ -156,6 +159,7 @@ bool mdiMain::closeAll()
             break;
         }
     }
+    batch.flush();
     if (n > 0)
         tavo::host().processEvents(); // the closed windows go before anything reads the model
     return all;

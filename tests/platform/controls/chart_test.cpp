@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 using tavo::Chart;
@@ -127,4 +129,61 @@ TEST(Chart, SeriesAreAddressedByTheirXColumn) {
     EXPECT_EQ(c.series(3).pen.width, 30);
     EXPECT_EQ(c.series(1), tavo::ChartSeries{});
     EXPECT_THROW(c.axis(2), std::out_of_range);
+}
+
+// The data range is kept up to date as points come, move and go, instead of counted at every
+// paint: after each change it equals a count over every point.
+TEST(Chart, DataRangeFollowsEveryKindOfChange) {
+    auto counted = [](const Chart& c, int id) {
+        std::optional<std::pair<double, double>> r;
+        for (int row = 1; row <= c.RowCount(); ++row)
+            for (int x = 1; x + 1 <= c.ColumnCount(); x += 2) {
+                const auto vx = c.value(row, x), vy = c.value(row, x + 1);
+                if (!vx || !vy) continue;
+                const double v = id == X ? *vx : *vy;
+                r = r ? std::make_pair(std::min(r->first, v), std::max(r->second, v)) : std::make_pair(v, v);
+            }
+        return r;
+    };
+    struct Step {
+        const char* what;
+        void (*change)(Chart&);
+    };
+    const Step steps[] = {
+        {"points appended row by row",
+         [](Chart& c) {
+             for (int r = 1; r <= 5; ++r) {
+                 c.setPoint(r, 1, r, 10.0 * r);
+                 c.setRowCount(r + 1);
+             }
+         }},
+        {"the largest X moved inwards", [](Chart& c) { c.setPoint(5, 1, 2.5, 7); }},
+        {"the smallest Y emptied", [](Chart& c) { c.clearValue(1, 2); }},
+        {"an X without its Y is no point", [](Chart& c) { c.setValue(6, 3, -100); }},
+        {"its Y makes it one", [](Chart& c) { c.setValue(6, 4, 1000); }},
+        {"a point written twice with the same value", [](Chart& c) { c.setPoint(6, 3, -100, 1000); }},
+        {"the rows holding the extremes cut off", [](Chart& c) { c.setRowCount(4); }},
+        {"a text that is no number empties a cell",
+         [](Chart& c) {
+             c.setRow(2);
+             c.setColumn(1);
+             c.setData("abc");
+         }},
+        {"a third column without a partner", [](Chart& c) {
+             c.setColumnCount(5);
+             c.setValue(3, 5, 1e9);
+         }},
+        {"the partner column added", [](Chart& c) {
+             c.setColumnCount(6);
+             c.setValue(3, 6, -1e9);
+         }},
+        {"everything emptied", [](Chart& c) { c.setRowCount(0); }},
+    };
+    Chart c;
+    c.setColumnCount(4);
+    c.setRowCount(1);
+    for (const Step& s : steps) {
+        s.change(c);
+        for (int id : {X, Y}) EXPECT_EQ(c.dataRange(id), counted(c, id)) << s.what << ", axis " << id;
+    }
 }

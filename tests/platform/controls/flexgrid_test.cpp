@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using tavo::CellBlock;
 using tavo::CellFormat;
@@ -162,6 +164,61 @@ TEST(FlexGrid, AddItemAndRemoveItemMoveRows) {
     EXPECT_EQ(g.Rows(), 4);
     EXPECT_EQ(g.TextMatrix(1, 0), "new");
     EXPECT_THROW(g.RemoveItem(0), std::out_of_range); // fixed row
+}
+
+// Long tables keep every cell through the changes a table of hundreds of rows meets: rows added
+// and removed anywhere, cut off and grown back, columns added and taken away. A list of rows
+// kept beside the grid says what each cell must hold.
+TEST(FlexGrid, LongTablesKeepEveryCellThroughRowAndColumnChanges) {
+    FlexGrid g;
+    sized(g, 200, 4);
+    std::vector<std::vector<std::string>> expect(200, std::vector<std::string>(4));
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 4; ++c) {
+            expect[r][c] = std::to_string(r) + "," + std::to_string(c);
+            g.setTextMatrix(r, c, expect[r][c]);
+        }
+    g.setNumber(150, 3, 0.25, CellFormat::E4);
+    expect[150][3] = "2.5000E-01";
+    auto add = [&](const std::string& text, int at) {
+        g.AddItem(text, at);
+        expect.insert(expect.begin() + at, {text, "", "", ""});
+    };
+    auto remove = [&](int at) {
+        g.RemoveItem(at);
+        expect.erase(expect.begin() + at);
+    };
+    add("a", 63);
+    add("b", 64);
+    add("c", 1);
+    add("d", g.Rows());
+    remove(64);
+    remove(130);
+    remove(g.Rows() - 1);
+    g.setRows(70); // cut off: rows 70.. come back empty
+    expect.resize(70);
+    g.setRows(150);
+    expect.resize(150, std::vector<std::string>(4));
+    g.setCols(6);
+    for (auto& row : expect) row.resize(6);
+    g.setTextMatrix(149, 5, "last");
+    expect[149][5] = "last";
+    g.setCols(3);
+    for (auto& row : expect) row.resize(3);
+    g.setCols(4);
+    for (auto& row : expect) row.resize(4);
+    // Texts given up and taken again: emptied, a number shown and then text again.
+    g.setTextMatrix(5, 1, "");
+    g.setNumber(6, 1, 2.5);
+    EXPECT_EQ(g.TextMatrix(6, 1), "2.5");
+    g.setTextMatrix(7, 2, "again");
+    g.setTextMatrix(6, 1, "text");
+    expect[5][1] = "";
+    expect[6][1] = "text";
+    expect[7][2] = "again";
+    ASSERT_EQ(g.Rows(), static_cast<int>(expect.size()));
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c) ASSERT_EQ(g.TextMatrix(r, c), expect[r][c]) << r << "," << c;
 }
 
 TEST(FlexGrid, SizesDataColoursAndTag) {

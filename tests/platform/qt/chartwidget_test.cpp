@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -381,6 +382,65 @@ TEST(ChartWidget, ChangedCellsGiveThePictureOfAFreshLayout)
         const QImage again = w.toImage(size);
         ChartWidget fresh(c);
         EXPECT_TRUE(again == fresh.toImage(size)) << k.what;
+    }
+}
+
+// A chart growing by a point per step, as the run's curves grow, is laid out again only from
+// its new points while the scales stay; whatever happens meanwhile, every picture is the one a
+// fresh layout gives.
+TEST(ChartWidget, AGrowingSeriesGivesThePictureOfAFreshLayout)
+{
+    struct Case {
+        const char* what;
+        bool fixedScales;
+        int spareRows; // empty rows after the last point
+        std::function<void(Chart&, int row)> meanwhile; // after the point of `row`
+    };
+    const Case cases[] = {
+        {"fixed scales", true, 1, [](Chart&, int) {}},
+        {"no spare row", true, 0, [](Chart&, int) {}},
+        {"scales that follow the data", false, 1, [](Chart&, int) {}},
+        {"a gap", true, 1, [](Chart& c, int row) {
+             if (row == 40) c.clearValue(row, 2);
+         }},
+        {"an earlier point moved", true, 1, [](Chart& c, int row) {
+             if (row == 60) c.setPoint(10, 1, 10, 90);
+         }},
+        {"a second series", true, 1, [](Chart& c, int row) {
+             if (row % 7 == 0) c.setPoint(row / 7, 3, row, 50);
+         }},
+    };
+    const QSize size(400, 300);
+    for (const Case& k : cases) {
+        // The same chart twice: a widget that lays out one leaves the other's untouched.
+        Chart c, twin;
+        for (Chart* t : {&c, &twin}) {
+            initLook(*t);
+            t->setColumnCount(4);
+            t->setRowCount(1);
+            line(*t, 1, Color::rgb(0, 0, 255));
+            line(*t, 3, Color::rgb(255, 0, 0));
+            if (k.fixedScales) {
+                for (int id : {0, 1}) {
+                    t->setValueScaleMinimum(id, 0.0);
+                    t->setValueScaleMaximum(id, 100.0);
+                }
+            }
+        }
+        ChartWidget w(c);
+        for (int row = 1; row <= 80; ++row) {
+            for (Chart* t : {&c, &twin}) {
+                t->setRowCount(std::max(t->RowCount(), row));
+                t->setPoint(row, 1, row, 50 + 40 * std::sin(row / 9.0));
+                k.meanwhile(*t, row);
+                t->setRowCount(row + k.spareRows);
+            }
+            if (row % 4 != 0)
+                continue;
+            const QImage shown = w.toImage(size);
+            ChartWidget fresh(twin);
+            ASSERT_TRUE(shown == fresh.toImage(size)) << k.what << ", row " << row;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/qt/flexgridview.h"
+#include "platform/qt/twips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -428,6 +430,135 @@ TEST_F(GridView, EachTurnRepaintsOnceWithTheScrollKeptOffScreen)
     g.setRedraw(true);
     settle();
     EXPECT_EQ(counter.paints, before + 1);
+}
+
+// A turn repaints the parts whose cells were written, and only those: a run rewrites its rows
+// at every step while the column heads stay; what a part shows after its repaint is new.
+TEST_F(GridView, ATurnRepaintsOnlyThePartsWhoseCellsWereWritten)
+{
+    show();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } cells, columnHeads, rowHeads;
+    view.viewport()->installEventFilter(&cells);
+    view.horizontalHeader()->viewport()->installEventFilter(&columnHeads);
+    view.verticalHeader()->viewport()->installEventFilter(&rowHeads);
+    auto settle = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int cells, columnHeads, rowHeads; // repainted (1) or not (0); -1: Qt's own affair
+    };
+    const Case cases[] = {
+        {"numbers in the scrollable cells", [&] { g.setNumber(2, 2, 1.5); }, 1, 0, 0},
+        // The headers mark the current section themselves.
+        {"the current cell moved", [&] { g.setRow(3); }, 1, -1, -1},
+        {"a row number", [&] { g.setTextMatrix(4, 0, "row"); }, 0, 0, 1},
+        {"a column title", [&] { g.setTextMatrix(0, 3, "title"); }, 0, 1, 0},
+        {"a fixed cell's colour", [&] { g.setCellBackColor(0, 1, Color::rgb(255, 255, 255)); }, 0, 1, 0},
+        {"a block over all parts", [&] {
+             g.select(0, 0, 5, 3);
+             g.setClip("a\tb\rc\td");
+         }, 1, 1, 1},
+    };
+    for (const Case& k : cases) {
+        settle();
+        const int before[3] = {cells.paints, columnHeads.paints, rowHeads.paints};
+        k.write();
+        settle();
+        const int after[3] = {cells.paints, columnHeads.paints, rowHeads.paints};
+        const int expected[3] = {k.cells, k.columnHeads, k.rowHeads};
+        for (int part = 0; part < 3; ++part) {
+            if (expected[part] >= 0) {
+                EXPECT_EQ(after[part] > before[part], expected[part] == 1) << k.what << ", part " << part;
+            }
+        }
+    }
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "title");
+    EXPECT_EQ(m->headerData(3, Qt::Vertical).toString(), "row");
+}
+
+// A scroll bar that moves at every turn of a run repaints alone, not the frame around it (and
+// so not the window's title bar).
+TEST_F(GridView, AMovingScrollBarRepaintsWithoutTheFrameBehindIt)
+{
+    g.setRows(200);
+    show();
+    struct Counter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } frame, bar;
+    view.installEventFilter(&frame);
+    view.verticalScrollBar()->installEventFilter(&bar);
+    for (int turn = 1; turn <= 3; ++turn) {
+        g.setTopRow(10 * turn);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(bar.paints, 3);
+    EXPECT_EQ(frame.paints, 0);
+}
+
+// Which rows are shown whole follows every change of the rows: their sizes, rows added and
+// removed before and after the shown ones, the fixed rows, the scroll position. A row is shown
+// whole when the fixed rows and the rows from TopRow down to it fit the client height.
+TEST_F(GridView, RowsShownWholeFollowEveryChangeOfTheRows)
+{
+    g.setRows(60);
+    show();
+    auto shownWhole = [&](int row) {
+        if (row < g.FixedRows())
+            return true;
+        if (row < g.TopRow())
+            return false;
+        const double client = view.Height() - (view.horizontalScrollBar()->isVisible()
+                                                   ? pixelsToTwips(view.horizontalScrollBar()->height())
+                                                   : 0);
+        double p = 0;
+        for (int k = 0; k < g.FixedRows(); ++k)
+            p += g.RowHeight(k);
+        for (int k = g.TopRow(); k <= row; ++k)
+            p += g.RowHeight(k);
+        return p <= client + 1e-9;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}},
+        {"scrolled", [&] { g.setTopRow(20); }},
+        {"a shown row higher", [&] { g.setRowHeight(22, 1200); }},
+        {"a shown row hidden", [&] { g.setRowHeight(23, 0); }},
+        {"a row added above", [&] { g.AddItem("new", 5); }},
+        {"rows removed above", [&] {
+             g.RemoveItem(3);
+             g.RemoveItem(3);
+         }},
+        {"rows cut off below the view", [&] { g.setRows(27); }},
+        {"rows added below", [&] { g.setRows(40); }},
+        {"two fixed rows", [&] { g.setFixedRows(2); }},
+        {"the fixed rows higher", [&] { g.setRowHeight(0, 900); }},
+        {"scrolled to the end", [&] { g.setTopRow(39); }},
+    };
+    for (const Step& k : steps) {
+        k.change();
+        QApplication::processEvents();
+        for (int r = 0; r < g.Rows(); ++r)
+            ASSERT_EQ(view.RowIsVisible(r), shownWhole(r)) << k.what << ", row " << r;
+    }
 }
 
 TEST_F(GridView, CellBoxForTheInCellEditors)
