@@ -514,6 +514,7 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
         s.resumeOpen = open;
     };
     if (!resume) keepResumePoint(first);
+    bool prevIn = havePrev && inside(prev);
     for (int r = first; r <= rows; ++r) {
         const double* row = chart.rawRow(r);
         const double vx = row[xc - 1], vy = row[xc];
@@ -524,10 +525,19 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
             continue;
         }
         const QPointF pt = g.map(vx, vy);
+        const bool in = inside(pt);
         if (havePrev) {
             if (pt.x() != prev.x() && pt.y() != prev.y()) s.straight = false;
-            QPointF a = prev, b = pt;
-            if ((inside(a) && inside(b)) || clipSegment(a, b, clip)) {
+            if (prevIn && in) {
+                // Unclipped, the segment's ends are the points themselves.
+                if (!open) {
+                    flush();
+                    line << prev;
+                }
+                const QPointF d = pt - line.back();
+                if (std::abs(d.x()) + std::abs(d.y()) >= 0.5) line << pt;
+                open = true;
+            } else if (QPointF a = prev, b = pt; clipSegment(a, b, clip)) {
                 if (!open || a != prev) {
                     flush();
                     line << a;
@@ -541,6 +551,7 @@ void lineRuns(const Chart& chart, const ChartGeometry& g, const QRectF& clip, in
             }
         }
         prev = pt;
+        prevIn = in;
         havePrev = true;
     }
     if (havePrev) keepResumePoint(rows + 1);

@@ -131,23 +131,8 @@ protected:
     }
 };
 
-// 200 small and 30 large steps, every result window, the solver text file. Run at the default
-// event interval, so the views that every step overwrites are written as the program writes
-// them when events are not due at every step.
-TEST_F(RunResults, EveryWindowAndTheFileShowWhatTheyAlwaysShowed)
-{
-    option("CurvatureLargeRangeTo", "5E-05");
-    option("TableSection", "1");
-    option("FileSolver", "1");
-    setArgs({});
-    frame = std::make_unique<mdiMain>();
-    frame->MDIForm_Load();
-    frame->show();
-    ASSERT_TRUE(frame->fncReadInputFile(example()));
-    host.expectMessage("Loading end.");
-    frame->mnuFileJob_Click(0);
-
-    const std::vector<Digest> expected = {
+// What the run below leaves in every window and the file.
+const std::vector<Digest> kAfterTheRun = {
         {"table 0", 6981, 0x3d5e43da4a575f31ull},
         {"table 1", 265, 0x326308c0a5dc14edull},
         {"table 2", 177, 0xfe8f625db06f21a7ull},
@@ -167,9 +152,26 @@ TEST_F(RunResults, EveryWindowAndTheFileShowWhatTheyAlwaysShowed)
         {"view 3", 15, 0x1a2cc750e9ab6c33ull},
         {"view 4", 17, 0x0006b6380defecdeull},
         {"file", 49532, 0x5389dc5f48cb9aeaull},
-    };
+};
+
+// 200 small and 30 large steps, every result window, the solver text file. Run at the default
+// event interval, so the views that every step overwrites are written as the program writes
+// them when events are not due at every step.
+TEST_F(RunResults, EveryWindowAndTheFileShowWhatTheyAlwaysShowed)
+{
+    option("CurvatureLargeRangeTo", "5E-05");
+    option("TableSection", "1");
+    option("FileSolver", "1");
+    setArgs({});
+    frame = std::make_unique<mdiMain>();
+    frame->MDIForm_Load();
+    frame->show();
+    ASSERT_TRUE(frame->fncReadInputFile(example()));
+    host.expectMessage("Loading end.");
+    frame->mnuFileJob_Click(0);
+
     const std::vector<Digest> actual = digests(finalResults());
-    EXPECT_EQ(lines(actual), lines(expected));
+    EXPECT_EQ(lines(actual), lines(kAfterTheRun));
 }
 
 // The same with watch strains on the top solid and a bar (crossings mark their cells, and no
@@ -208,27 +210,9 @@ TEST_F(RunResults, WatchedRunShowsWhatItAlwaysShowedDuringAndAfter)
         {"panels", 13, 0xbd2da08eddd3e506ull},
     };
     EXPECT_EQ(lines(during), lines(expectedDuring));
-    const std::vector<Digest> expected = {
-        {"table 0", 6981, 0x3d5e43da4a575f31ull},
-        {"table 1", 265, 0x326308c0a5dc14edull},
-        {"table 2", 177, 0xfe8f625db06f21a7ull},
-        {"table 3", 700, 0x20c041ec800357f6ull},
-        {"table 4", 50230, 0x9f433317308f4cabull},
-        {"chart 2", 8104, 0xbc25f78a67533088ull},
-        {"chart 3", 8060, 0x2c66cf47ac5beea8ull},
-        {"chart 4", 1092, 0xb300bad0437d11c7ull},
-        {"chart 5", 2331, 0x566a01b4a11bcce6ull},
-        {"chart 6", 2867, 0xb35dddfc8af2b6afull},
-        {"chart 7", 2946, 0xee216ec688e25173ull},
-        {"chart 8", 2859, 0xede0049010d4954full},
-        {"panels", 13, 0xc1b10832ddd76925ull},
-        {"view 2", 14, 0xdf5242824ae8adabull},
-        {"view 1", 14, 0xd259f8e0b0c0aedaull},
-        {"view 0", 15, 0x9d2c7193e8d12698ull},
-        {"view 3", 15, 0x1a2cc750e9ab6c33ull},
-        {"view 4", 17, 0x0006b6380defecdeull},
-        {"file", 49532, 0x5389dc5f48cb9aeaull},
-    };
+    // The crossings mark cells of the solver table; everything else ends as without them.
+    std::vector<Digest> expected = kAfterTheRun;
+    expected[4] = {"table 4", 50230, 0x9f433317308f4cabull};
     const std::vector<Digest> actual = digests(finalResults());
     EXPECT_EQ(lines(actual), lines(expected));
 }

@@ -275,8 +275,33 @@ void mdiMain::fncRunJob()
     const std::string startSound = fncOptionText(Option::MessagesBeepStartSound);
     const std::string endSound = fncOptionText(Option::MessagesBeepEndSound);
 
+    // A job's windows are painted once they are all set up and arranged: each window's load
+    // lets the events run, and painting the area that the last job's windows leave, and every
+    // window so far (with the commands each one switches) at each load, is what opening a dozen
+    // would cost. Nothing is held while a message may show.
+    struct PaintHold {
+        QWidget* frame;
+        bool held = false;
+        void hold()
+        {
+            if (!held)
+                frame->setUpdatesEnabled(false);
+            held = true;
+        }
+        void release()
+        {
+            if (held)
+                frame->setUpdatesEnabled(true);
+            held = false;
+        }
+        ~PaintHold() { release(); }
+    } paint{this};
+
     // Open editors store their rows into the model as they close.
+    if (!loadedChildren().empty())
+        paint.hold();
     mnuWindowAll_Click(2);
+    paint.release();
 
     // The used copies.
     const bool beams = fncCollectUsedBeams();
@@ -327,41 +352,21 @@ void mdiMain::fncRunJob()
     if (beepStart)
         tavo::host().playSound(startSound);
 
-    {
-        // The windows appear together, arranged: each window's load lets the events run, and
-        // painting every window so far (and the commands each one switches) at each of them is
-        // what opening a dozen would cost.
-        struct PaintHold {
-            QWidget* frame;
-            bool held = false;
-            void hold()
-            {
-                held = true;
-                frame->setUpdatesEnabled(false);
-            }
-            ~PaintHold()
-            {
-                if (held)
-                    frame->setUpdatesEnabled(true);
-            }
-        } paint{this};
-
-        // Result windows, set up from the used copies as they load; the last one is active.
-        for (const ResultWindow& w : kResultWindows) {
-            if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
-                continue;
-            if (!paint.held)
-                paint.hold();
-            gFormIndex = static_cast<int16_t>(w.slot);
-            if (w.table)
-                showResultTable(this, w.slot);
-            else
-                showResultChart(this, w.slot);
-        }
-
-        // Arrangement.
-        mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    // Result windows, set up from the used copies as they load; the last one is active.
+    for (const ResultWindow& w : kResultWindows) {
+        if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
+            continue;
+        paint.hold();
+        gFormIndex = static_cast<int16_t>(w.slot);
+        if (w.table)
+            showResultTable(this, w.slot);
+        else
+            showResultChart(this, w.slot);
     }
+
+    // Arrangement.
+    mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    paint.release();
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};

@@ -44,6 +44,16 @@ struct GridView : ::testing::Test {
     }
 };
 
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST(GridKeys, RuntimeKeyCodesAndShiftBits)
@@ -388,14 +398,7 @@ TEST_F(GridView, EachTurnRepaintsOnceWithTheScrollKeptOffScreen)
 {
     g.setRows(200);
     show();
-    struct Counter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    PaintCounter counter;
     view.viewport()->installEventFilter(&counter);
     // The repaint asked for in one pass of the event loop comes in the next.
     auto settle = [] {
@@ -437,14 +440,7 @@ TEST_F(GridView, EachTurnRepaintsOnceWithTheScrollKeptOffScreen)
 TEST_F(GridView, ATurnRepaintsOnlyThePartsWhoseCellsWereWritten)
 {
     show();
-    struct Counter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } cells, columnHeads, rowHeads;
+    PaintCounter cells, columnHeads, rowHeads;
     view.viewport()->installEventFilter(&cells);
     view.horizontalHeader()->viewport()->installEventFilter(&columnHeads);
     view.verticalHeader()->viewport()->installEventFilter(&rowHeads);
@@ -492,14 +488,7 @@ TEST_F(GridView, AMovingScrollBarRepaintsWithoutTheFrameBehindIt)
 {
     g.setRows(200);
     show();
-    struct Counter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            paints += e->type() == QEvent::Paint;
-            return false;
-        }
-    } frame, bar;
+    PaintCounter frame, bar;
     view.installEventFilter(&frame);
     view.verticalScrollBar()->installEventFilter(&bar);
     for (int turn = 1; turn <= 3; ++turn) {
