@@ -275,33 +275,8 @@ void mdiMain::fncRunJob()
     const std::string startSound = fncOptionText(Option::MessagesBeepStartSound);
     const std::string endSound = fncOptionText(Option::MessagesBeepEndSound);
 
-    // A job's windows are painted once they are all set up and arranged: each window's load
-    // lets the events run, and painting the area that the last job's windows leave, and every
-    // window so far (with the commands each one switches) at each load, is what opening a dozen
-    // would cost. Nothing is held while a message may show.
-    struct PaintHold {
-        QWidget* frame;
-        bool held = false;
-        void hold()
-        {
-            if (!held)
-                frame->setUpdatesEnabled(false);
-            held = true;
-        }
-        void release()
-        {
-            if (held)
-                frame->setUpdatesEnabled(true);
-            held = false;
-        }
-        ~PaintHold() { release(); }
-    } paint{this};
-
     // Open editors store their rows into the model as they close.
-    if (!loadedChildren().empty())
-        paint.hold();
     mnuWindowAll_Click(2);
-    paint.release();
 
     // The used copies.
     const bool beams = fncCollectUsedBeams();
@@ -356,7 +331,6 @@ void mdiMain::fncRunJob()
     for (const ResultWindow& w : kResultWindows) {
         if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
-        paint.hold();
         gFormIndex = static_cast<int16_t>(w.slot);
         if (w.table)
             showResultTable(this, w.slot);
@@ -366,7 +340,6 @@ void mdiMain::fncRunJob()
 
     // Arrangement.
     mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
-    paint.release();
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};
