@@ -64,6 +64,7 @@ QIcon sectionIcon()
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeSignal();
     Application app(argc, argv);
     app.setApplicationName(TAVO_APP_TITLE);
     app.setWindowIcon(sectionIcon());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tavo needs to build, test and run; does nothing when they are there.
+# Installs the Debian packages Tavo needs to build, test and run, and any further ones named as
+# arguments (a developer tool's own needs); does nothing when they are there.
 set -euo pipefail
-pkgs=(build-essential cmake clang pkg-config
+pkgs=("$@" build-essential cmake clang pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6test6 libgl-dev
       libgtest-dev libgmock-dev googletest libbenchmark-dev
       libcanberra-dev fonts-dejavu-core xvfb xauth

@@ -3,20 +3,33 @@
 #include "engine/modMain/model.h"
 #include "platform/core/error51.h"
 #include "platform/core/numtext.h"
-#include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace {
 
 constexpr const char* kSection = "Option";
+constexpr int kLowest = INT16_MIN, kHighest = INT16_MAX;
 
 constexpr OptionKey key(Option id, const char* name, OptionType type, const char* def,
                         bool media = false, const char* runKey = nullptr)
 {
-    return {id, kSection, name, type, def, media, runKey};
+    return {id, kSection, name, type, def, media, runKey, nullptr, kLowest, kHighest};
+}
+
+// An Int key that only takes the values min..max.
+constexpr OptionKey index(Option id, const char* name, const char* def, int min, int max)
+{
+    return {id, kSection, name, OptionType::Int, def, false, nullptr, nullptr, min, max};
+}
+
+constexpr OptionKey toolSwitch(Option id, const char* name, const char* def, const char* writeKey = nullptr)
+{
+    return {id, "Tool", name, OptionType::Switch, def, false, nullptr, writeKey, kLowest, kHighest};
 }
 
 using T = OptionType;
@@ -40,12 +53,28 @@ const OptionKey& typed(Option id, OptionType type)
     return k;
 }
 
-int intDefault(const OptionKey& k) { return std::atoi(k.defaultText); }
+// A whole number within the key's range, from the whole stored text; nothing for any other text.
+std::optional<int> wholeNumber(const OptionKey& k, const std::string& text)
+{
+    const std::optional<double> v = tavo::parseNumber(text);
+    if (!v || *v != std::trunc(*v) || *v < k.min || *v > k.max)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+// The reading of Int, Flag and Switch keys: what is stored, or the default for anything else.
+int storedInt(const OptionKey& k)
+{
+    const std::string text = tavo::fncUtilGetProfileString(k.section, k.key, k.defaultText, fncMainSettingsFile());
+    if (const std::optional<int> v = wholeNumber(k, text))
+        return *v;
+    return *wholeNumber(k, k.defaultText);
+}
 
 } // namespace
 
 const std::array<OptionKey, kOptionCount> kOptionKeys = {{
-    key(O::SelectedTab, "SelectedTab", T::Int, "1"),
+    index(O::SelectedTab, "SelectedTab", "1", 1, 6),
     key(O::CurvatureSmallRangeFrom, "CurvatureSmallRangeFrom", T::Double, "0"),
     key(O::CurvatureSmallRangeTo, "CurvatureSmallRangeTo", T::Double, "2E-05"),
     key(O::CurvatureSmallRangeStep, "CurvatureSmallRangeStep", T::Double, "1E-07"),
@@ -87,8 +116,11 @@ const std::array<OptionKey, kOptionCount> kOptionKeys = {{
     key(O::MessagesBeepConvergenceSound, "MessagesBeepConvergenceSound", T::Text, "start.wav", true),
     key(O::MessagesPausePreLoadingSound, "MessagesPausePreLoadingSound", T::Text, "ding.wav", true),
     key(O::MessagesPauseWatchSound, "MessagesPauseWatchSound", T::Text, "ding.wav", true),
-    key(O::WindowArrange, "WindowArrange", T::Int, "2"),
+    index(O::WindowArrange, "WindowArrange", "2", 0, 3), // 3: "Do Nothing"
     key(O::CurvatureUserRangeStep, "CurvatureUserRangeStep", T::Text, "Small"),
+    toolSwitch(O::ToolBar, "ToolBar", "1", "Toolbar"),
+    toolSwitch(O::StatusBar, "StatusBar", "1"),
+    toolSwitch(O::Resize, "Resize", "-1"),
 }};
 
 const OptionKey& fncOptionKey(Option id)
@@ -119,18 +151,14 @@ double fncOptionDouble(Option id)
                                          fncMainSettingsFile());
 }
 
-int fncOptionInt(Option id)
-{
-    const OptionKey& k = fncOptionKey(id);
-    if (k.type != OptionType::Int && k.type != OptionType::Flag)
-        typed(id, OptionType::Int);
-    return tavo::GetPrivateProfileIntA(k.section, k.key, intDefault(k), fncMainSettingsFile().c_str());
-}
+int fncOptionInt(Option id) { return storedInt(typed(id, OptionType::Int)); }
 
 bool fncOptionFlag(Option id)
 {
-    typed(id, OptionType::Flag);
-    return fncOptionInt(id) == 1;
+    const OptionKey& k = fncOptionKey(id);
+    if (k.type == OptionType::Switch)
+        return storedInt(k) != 0;
+    return storedInt(typed(id, OptionType::Flag)) == 1;
 }
 
 std::string fncOptionText(Option id)
@@ -139,23 +167,17 @@ std::string fncOptionText(Option id)
     return tavo::fncUtilGetProfileString(k.section, k.key, fncOptionDefaultText(id), fncMainSettingsFile());
 }
 
-int16_t fncOptionInt16(Option id)
+bool fncOptionWrite(Option id, const std::string& value)
 {
     const OptionKey& k = fncOptionKey(id);
-    if (k.type != OptionType::Int && k.type != OptionType::Flag)
-        typed(id, OptionType::Int);
-    return fncMainGetProfileInt16(k.section, k.runKey ? k.runKey : k.key, static_cast<int16_t>(intDefault(k)),
-                                  fncMainSettingsFile());
+    return tavo::fncUtilWriteProfileString(k.section, k.writeKey ? k.writeKey : k.key, value,
+                                           fncMainSettingsFile()) != 0;
 }
 
-bool fncOptionRunFlag(Option id)
-{
-    typed(id, OptionType::Flag);
-    return fncOptionInt16(id) == 1;
-}
-
-void fncOptionWrite(Option id, const std::string& value)
+bool fncOptionWriteFlag(Option id, bool on)
 {
     const OptionKey& k = fncOptionKey(id);
-    tavo::fncUtilWriteProfileString(k.section, k.key, value, fncMainSettingsFile());
+    if (k.type != OptionType::Switch)
+        typed(id, OptionType::Flag);
+    return fncOptionWrite(id, on ? (k.type == OptionType::Switch ? "-1" : "1") : "0");
 }

@@ -1,13 +1,17 @@
 #pragma once
-// The keys of section "Option" of the settings file: one table with each key's spelling, type
-// and default, read and written through the functions below. No value is cached: every read
-// goes to the settings file, so what the options dialog stores takes effect at the next use.
+// The option keys of the settings file (section "Option", and the main window's switches in
+// section "Tool"): one table with each key's spelling, type, default and range, and the one
+// reading of each key that the run, the job, the windows and the options dialog all use, so the
+// dialog shows what the run will use. No value is cached: every read goes to the settings file,
+// so what the options dialog stores takes effect at the next use.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-enum class OptionType { Double, Int, Flag, Text };
+// Int: a 16-bit whole number within the key's range. Flag: on only when the value is exactly 1
+// (stored "1"/"0"). Switch: a menu check mark, on when not 0 (stored "-1"/"0").
+enum class OptionType { Double, Int, Flag, Switch, Text };
 
 // Every key, in the order in which the options dialog loads and stores them, then the keys
 // that only other windows read.
@@ -56,21 +60,29 @@ enum class Option : int {
     MessagesPauseWatchSound,
     WindowArrange,
     CurvatureUserRangeStep, // the curvature-step box's text, kept by the main window
+    ToolBar,                // section "Tool": the main window's switches
+    StatusBar,
+    Resize,
     Count
 };
 
 struct OptionKey {
     Option id;
-    const char* section; // "Option"
+    const char* section; // "Option" or "Tool"
     const char* key;
     OptionType type;
     // Doubles in the general number form, integers and flags as decimal text, texts as they
     // are; a sound's default is a file name in the media folder (see mediaFile).
     const char* defaultText;
     bool mediaFile;
-    // The spelling the analysis run asks for where it differs in case ("Tabletendon");
-    // section and key names match without regard to case, so both reach one value.
+    // Other spellings, where they differ in case: the one the analysis run asks for
+    // ("Tabletendon") and the one a write creates ("Toolbar"). Section and key names match
+    // without regard to case, so every spelling reaches one value.
     const char* runKey;
+    const char* writeKey;
+    // The values an Int key takes; any other stored value reads as the default.
+    int min;
+    int max;
 };
 
 inline constexpr int kOptionCount = static_cast<int>(Option::Count);
@@ -87,17 +99,16 @@ const OptionKey* fncOptionFind(std::string_view key);
 // The default as text: for a sound gMediaPath & the file name, at the moment of the call.
 std::string fncOptionDefaultText(Option id);
 
-// Readers, each with the key's default; a reader of another type than the key's raises error 51.
-// Doubles: fncUtilGetProfileDouble; integers and flags: GetPrivateProfileIntA (a flag is on only
-// when the value is exactly 1); texts: fncUtilGetProfileString.
+// The readers, each with the key's default; a reader of another type than the key's raises
+// error 51. A stored text that is no number of the key's type (no number, not whole for an
+// integer, outside 16 bits, outside an Int key's range) reads as the default.
 double fncOptionDouble(Option id);
 int fncOptionInt(Option id);
+// Flag keys: on only when the value is exactly 1. Switch keys: on when it is not 0.
 bool fncOptionFlag(Option id);
 std::string fncOptionText(Option id);
-// The analysis run's 16-bit reading (fncMainGetProfileInt16, under the run's spelling): a value
-// outside -32768..32767 raises error 51 naming the key.
-int16_t fncOptionInt16(Option id);
-bool fncOptionRunFlag(Option id);
 
-// Writes one value as text with fncUtilWriteProfileString.
-void fncOptionWrite(Option id, const std::string& value);
+// Writes one value as text with fncUtilWriteProfileString; false when it could not be written.
+bool fncOptionWrite(Option id, const std::string& value);
+// A Flag as "1" or "0", a Switch as "-1" or "0".
+bool fncOptionWriteFlag(Option id, bool on);

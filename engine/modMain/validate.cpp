@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -126,6 +127,25 @@ std::string fncMainCheckBeam(const Beam& b, int row) {
                        std::to_string(b.HalfSpanFiberNumber) + " is below 1.");
     if (!aboveZero(b.HalfSpanFiberLength))
         return notFinite(row, "HalfSpanFiberLength", b.HalfSpanFiberLength, "above 0");
+    // The editor derives the shear span and the fibres from the span; a file edited by hand may
+    // contradict it. A value rounded by hand stays within the tolerance.
+    using tavo::formatGeneral;
+    if (b.FlexuralSpan >= b.Span)
+        return problem("Beam", row, "FlexuralSpan",
+                       formatGeneral(b.FlexuralSpan) + " is not below the Span of " + formatGeneral(b.Span) + ".");
+    auto differs = [](double value, double expected) { return !(std::fabs(value - expected) <= 1e-3 * expected); };
+    const double shear = (b.Span - b.FlexuralSpan) / 2;
+    if (differs(b.ShearSpan, shear))
+        return problem("Beam", row, "ShearSpan",
+                       formatGeneral(b.ShearSpan) + " differs by more than 0.1 % from (Span - FlexuralSpan) / 2 = (" +
+                           formatGeneral(b.Span) + " - " + formatGeneral(b.FlexuralSpan) + ") / 2 = " +
+                           formatGeneral(shear) + ".");
+    const double covered = b.HalfSpanFiberNumber * b.HalfSpanFiberLength;
+    if (differs(covered, b.Span / 2))
+        return problem("Beam", row, "HalfSpanFiberNumber x HalfSpanFiberLength",
+                       std::to_string(b.HalfSpanFiberNumber) + " x " + formatGeneral(b.HalfSpanFiberLength) + " = " +
+                           formatGeneral(covered) + " differs by more than 0.1 % from Span / 2 = " +
+                           formatGeneral(b.Span / 2) + ".");
     return {};
 }
 
@@ -139,7 +159,10 @@ std::string fncMainCheckModel() {
         }
         return {};
     };
-    std::string m = first(gSolids, gSolidCount, fncMainCheckSolid);
+    std::string m = first(gSolids, gSolidCount, [](const Solid& s, int row) {
+        std::string law = fncMainCheckSolid(s, row);
+        return law.empty() ? fncMainCheckSolidSize(s, row) : law;
+    });
     if (m.empty()) m = first(gBars, gBarCount, fncMainCheckBar);
     if (m.empty()) m = first(gTendons, gTendonCount, fncMainCheckTendon);
     if (!m.empty()) return m;
@@ -156,5 +179,12 @@ std::string fncMainCheckModel() {
     }
     if (!anySolid) return "No solid is used: the section has no area.";
     if (area == 0) return "The areas of the used solids add up to 0: the section has no area.";
+    return {};
+}
+
+std::string fncMainCheckSolidSize(const Solid& s, int row) {
+    for (auto [field, v] : {std::pair{"Width", s.Width}, std::pair{"Height", s.Height}, std::pair{"Area", s.Area}})
+        if (!(std::isfinite(v) && v >= 0))
+            return problem("Solid", row, field, tavo::formatGeneral(v) + " is not a finite number at or above 0.");
     return {};
 }

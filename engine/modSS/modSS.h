@@ -83,7 +83,8 @@ std::string fncSSResolveFile(const std::string& fileName, const std::string& pro
 
 // Whether a file law can use a file, without a message and without touching any reader's
 // points: NotFound when nothing (or a folder) is at the resolved path or no name is given,
-// Unreadable when it reads with an error or holds fewer than two pairs. `reason` is "" for
+// Unreadable when it reads with an error (a NUL byte included), holds fewer than two pairs, or
+// has a strain below the one before it (the search would miss segments). `reason` is "" for
 // None, else a text such as "File not found" or "1 pair of stress and strain; at least 2 are
 // needed"; `path` is the resolved path (fncSSResolveFile).
 enum class SSFileProblem { None, NotFound, Unreadable };

@@ -71,7 +71,8 @@ namespace {
 
 // Free-format numbers: blanks and line ends are skipped before a number, which ends at a blank,
 // a comma or a line end; one comma after it (blanks around it allowed) is its separator. The
-// file is read piece by piece, so a reader that stops early never holds the rest of it.
+// file is read piece by piece, so a reader that stops early never holds the rest of it. A NUL
+// byte is refused where it stands: read as text it would cut a number short.
 class NumberInput {
 public:
     explicit NumberInput(std::FILE* in) : in_(in) {}
@@ -88,16 +89,22 @@ public:
             error = readError_ ? "Device I/O error" : "Input past end of file";
             return false;
         }
+        fieldLine_ = line_;
         std::string field;
         bool tooLong = false;
-        while (more() && !isBlank(peek()) && peek() != ',') {
+        while (more() && !isBlank(peek()) && peek() != ',' && peek() != '\0') {
             if (field.size() < kLongestField) field += peek();
             else tooLong = true;
-            ++pos_;
+            advance();
+        }
+        if (more() && peek() == '\0') {
+            error = "line " + std::to_string(line_) + ", column " + std::to_string(column_ + 1) +
+                    " holds a NUL byte";
+            return false;
         }
         // Trailing blanks on the line, then one separating comma.
-        while (more() && (peek() == ' ' || peek() == '\t')) ++pos_;
-        if (more() && peek() == ',') ++pos_;
+        while (more() && (peek() == ' ' || peek() == '\t')) advance();
+        if (more() && peek() == ',') advance();
         auto v = tooLong ? std::nullopt : tavo::parseNumber(field);
         if (!v) {
             error = "Type mismatch";
@@ -109,12 +116,14 @@ public:
 
     // The first bytes, for the byte-order mark; a UTF-8 mark is then passed over.
     std::string_view start() {
-        more(4);
-        return std::string_view(buf_).substr(pos_, 4);
+        more(8);
+        return std::string_view(buf_).substr(pos_, 8);
     }
     void skip(std::size_t n) { pos_ += n; }
 
     bool failed() const { return readError_; }
+    // The line (1-based) on which the last number read began.
+    int fieldLine() const { return fieldLine_; }
 
 private:
     static constexpr std::size_t kLongestField = 1024; // no number is longer
@@ -136,18 +145,38 @@ private:
         return buf_.size() - pos_ >= n;
     }
     void skipBlanks() {
-        while (more() && isBlank(peek())) ++pos_;
+        while (more() && isBlank(peek())) advance();
+    }
+    // Past the byte at hand, counting lines: CR LF, LF and a lone CR each end one.
+    void advance() {
+        const char c = peek();
+        if (c == '\n' && afterCr_) {
+            afterCr_ = false;
+        } else if (c == '\r' || c == '\n') {
+            ++line_;
+            column_ = 0;
+            afterCr_ = c == '\r';
+        } else {
+            ++column_;
+            afterCr_ = false;
+        }
+        ++pos_;
     }
     std::FILE* in_;
     std::string buf_;
     std::size_t pos_ = 0;
     bool eof_ = false;
     bool readError_ = false;
+    int line_ = 1;
+    int column_ = 0; // bytes of the line passed so far
+    bool afterCr_ = false;
+    int fieldLine_ = 0;
 };
 
 // Reads the points, at most 32767 pairs; returns false with the runtime's error text. The
-// points read before an error stay in the cache.
-bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
+// points read before an error stay in the cache. `lines`, when given, gets the line of each
+// point's strain.
+bool readPoints(SSFileCache& c, const std::string& path, std::string& error, std::vector<int>* lines = nullptr) {
     const DiskState d = diskState(path);
     if (!d.exists || d.folder) {
         error = d.folder ? "Path/File access error" : "File not found";
@@ -184,6 +213,7 @@ bool readPoints(SSFileCache& c, const std::string& path, std::string& error) {
         if (!input.next(stress, error) || !input.next(strain, error)) return false;
         c.Stress.push_back(stress);
         c.Strain.push_back(strain);
+        if (lines) lines->push_back(input.fieldLine());
         c.Count = int16_t(c.Count + 1);
     }
     if (input.failed()) {
@@ -276,10 +306,29 @@ void fncSSFileRefresh() {
     for (SSFileCache* c : {&gSSBarFile, &gSSTendonFile, &gSSSolidFile}) c->Recheck = true;
 }
 
+namespace {
+
+// The search finds every segment only while the strains ascend; equal neighbours (a vertical
+// drop) it handles. The first pair whose strain falls below the one before it, or "".
+std::string descentProblem(const SSFileCache& points, const std::vector<int>& lines) {
+    for (std::size_t i = 1; i < std::size_t(points.Count); ++i) {
+        if (points.Strain[i] >= points.Strain[i - 1]) continue;
+        auto pair = [&](std::size_t k) {
+            return "line " + std::to_string(lines[k]) + " (" + tavo::formatGeneral(points.Stress[k]) + ", " +
+                   tavo::formatGeneral(points.Strain[k]) + ")";
+        };
+        return "the strains must ascend, but " + pair(i) + " follows " + pair(i - 1);
+    }
+    return {};
+}
+
+} // namespace
+
 SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& projectFolder) {
     SSFileCheck check;
     check.path = fncSSResolveFile(fileName, projectFolder);
     SSFileCache points;
+    std::vector<int> lines;
     std::string error;
     const DiskState d = diskState(check.path);
     if (fileName.empty()) {
@@ -290,13 +339,16 @@ SSFileCheck fncSSCheckFile(const std::string& fileName, const std::string& proje
         check.reason = d.folder ? "a folder, not a file" : "File not found";
         if (!d.folder && check.path.front() != '/')
             check.reason += " (looked for from the current folder, the program's folder and the project's folder)";
-    } else if (!readPoints(points, check.path, error)) {
+    } else if (!readPoints(points, check.path, error, &lines)) {
         check.problem = SSFileProblem::Unreadable;
         check.reason = error;
     } else if (points.Count < 2) {
         check.problem = SSFileProblem::Unreadable;
         check.reason = std::to_string(points.Count) + (points.Count == 1 ? " pair" : " pairs") +
                        " of stress and strain; at least 2 are needed";
+    } else if (const std::string order = descentProblem(points, lines); !order.empty()) {
+        check.problem = SSFileProblem::Unreadable;
+        check.reason = order;
     }
     check.pairs = points.Count;
     return check;

@@ -161,13 +161,13 @@ const ChartValueScale& Chart::storedScale(int id) const {
 ChartValueScale Chart::valueScale(int id) const {
     const ChartValueScale& s = storedScale(id);
     if (!s.Auto) return s;
+    // As drawn: the data's round scale, or that of 0 to 1 while there is no data.
     ChartValueScale out = s;
-    if (const auto range = dataRange(id)) {
-        const ChartValueScale a = autoScale(range->first, range->second);
-        out.Minimum = a.Minimum;
-        out.Maximum = a.Maximum;
-        out.MajorDivision = a.MajorDivision;
-    }
+    const auto range = dataRange(id);
+    const ChartValueScale a = range ? autoScale(range->first, range->second) : autoScale(0, 1);
+    out.Minimum = a.Minimum;
+    out.Maximum = a.Maximum;
+    out.MajorDivision = a.MajorDivision;
     return out;
 }
 

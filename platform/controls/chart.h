@@ -195,7 +195,7 @@ public:
     // Value scale as stored. With Auto on the stored numbers are not used for drawing.
     const ChartValueScale& storedScale(int id) const;
     // The scale the chart reports (what a reader of ValueScale sees): with Auto on, the round
-    // automatic scale of the data on that axis (the stored numbers while there is no data);
+    // automatic scale of the data on that axis (of 0 to 1 while there is no data, as drawn);
     // with Auto off, the stored one.
     ChartValueScale valueScale(int id) const;
     // The scale to draw: as reported, except that a fixed scale whose Minimum is not below its

@@ -66,7 +66,7 @@ std::string ConsoleHost::inputBox(const std::string& prompt, const std::string& 
 
 FileDialogResult ConsoleHost::openFileDialog(const FileDialogRequest&) { return {}; }
 FileDialogResult ConsoleHost::saveFileDialog(const FileDialogRequest&) { return {}; }
-PrintDialogResult ConsoleHost::printDialog(int) { return {}; }
+PrintDialogResult ConsoleHost::printDialog(int, const std::string&) { return {}; }
 
 bool ConsoleHost::playSound(const std::string&) { return false; }
 

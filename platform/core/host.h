@@ -48,6 +48,9 @@ struct FileDialogResult {
 struct PrintDialogResult {
     bool cancelled = true;
     int copies = 1;
+    // The pages asked for, 1-based; 0 and 0 for all of them.
+    int fromPage = 0;
+    int toPage = 0;
 };
 
 class Host {
@@ -61,7 +64,8 @@ public:
                                  const std::string& defaultText, bool* cancelled = nullptr) = 0;
     virtual FileDialogResult openFileDialog(const FileDialogRequest& req) = 0;
     virtual FileDialogResult saveFileDialog(const FileDialogRequest& req) = 0;
-    virtual PrintDialogResult printDialog(int flags) = 0;
+    // The print dialog over the program's printer; `pdfFile` is the file it proposes for a PDF.
+    virtual PrintDialogResult printDialog(int flags, const std::string& pdfFile) = 0;
 
     virtual std::string clipboardText() = 0;       // "" when the clipboard holds no text
     virtual bool clipboardHasText() = 0;
@@ -112,7 +116,7 @@ public:
                          const std::string& defaultText, bool* cancelled = nullptr) override;
     FileDialogResult openFileDialog(const FileDialogRequest& req) override;
     FileDialogResult saveFileDialog(const FileDialogRequest& req) override;
-    PrintDialogResult printDialog(int flags) override;
+    PrintDialogResult printDialog(int flags, const std::string& pdfFile) override;
     std::string clipboardText() override { return clipboard_; }
     bool clipboardHasText() override { return !clipboard_.empty(); }
     void setClipboardText(const std::string& text) override { clipboard_ = text; }

@@ -56,6 +56,7 @@ struct Entry {
 struct Section {
     std::string header; // the "[name]" line as read or written
     std::string name;   // as spelled in the file
+    bool hidden = false; // its header holds a NUL byte: no name finds it
     std::vector<Entry> entries;
     std::unordered_map<std::string, size_t> keys; // lower-case key -> first entry
 };
@@ -64,6 +65,8 @@ struct File {
     bool unreadable = false; // exists but could not be read: never overwritten
     std::string problem;     // why it is unreadable, for the reader's message
     bool bom = false;        // began with a UTF-8 byte-order mark, which a rewrite keeps
+    size_t nulLine = 0;      // first line holding a NUL byte (1-based; 0: none), read as absent
+    size_t nulColumn = 0;    // its byte column (1-based)
     bool onDisk = false;
     dev_t dev = 0;
     ino_t ino = 0;
@@ -85,6 +88,7 @@ struct Cache {
     int snapshotDepth = 0;
     uint64_t snapshot = 0; // number of the open snapshot
     std::set<std::string> pending; // paths written inside the open batch
+    std::unordered_map<std::string, int> writeErrors; // errno of each file's last failed write
 };
 
 Cache& cache()
@@ -95,7 +99,8 @@ Cache& cache()
 
 void addSection(File& f, Section s)
 {
-    f.index.emplace(lower(s.name), f.sections.size());
+    if (!s.hidden)
+        f.index.emplace(lower(s.name), f.sections.size());
     f.sections.push_back(std::move(s));
 }
 
@@ -111,7 +116,9 @@ Entry parseEntry(std::string line)
     Entry e;
     std::string_view t = trim(line);
     const size_t eq = t.find('=');
-    if (!t.empty() && t[0] != ';' && eq != std::string_view::npos) {
+    // A line with a NUL byte is kept as it stands but holds no key: a C string would see only
+    // part of its key or value.
+    if (!t.empty() && t[0] != ';' && eq != std::string_view::npos && line.find('\0') == std::string::npos) {
         std::string_view k = trim(t.substr(0, eq));
         if (!k.empty()) {
             e.isKey = true;
@@ -123,13 +130,18 @@ Entry parseEntry(std::string line)
     return e;
 }
 
-void parseLine(File& f, std::string line)
+void parseLine(File& f, std::string line, size_t lineNumber)
 {
+    if (const size_t nul = line.find('\0'); nul != std::string::npos && f.nulLine == 0) {
+        f.nulLine = lineNumber;
+        f.nulColumn = nul + 1;
+    }
     std::string_view t = trim(line);
     if (!t.empty() && t[0] == '[') {
         Section s;
         const size_t close = t.find(']');
         s.name = std::string(trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+        s.hidden = line.find('\0') != std::string::npos;
         s.header = std::move(line);
         addSection(f, std::move(s));
         return;
@@ -146,18 +158,19 @@ void parseText(File& f, const std::string& text)
 {
     f.bom = hasUtf8Bom(text);
     size_t start = f.bom ? 3 : 0;
+    size_t lineNumber = 1;
     const size_t n = text.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
         if (c == '\r' || c == '\n') {
-            parseLine(f, text.substr(start, i - start));
+            parseLine(f, text.substr(start, i - start), lineNumber++);
             if (c == '\r' && i + 1 < n && text[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        parseLine(f, text.substr(start));
+        parseLine(f, text.substr(start), lineNumber);
 }
 
 std::string serialize(const File& f)
@@ -206,16 +219,32 @@ void setStamp(File& f, const struct stat& st)
     f.mtime = st.st_mtim;
 }
 
-bool readWhole(const std::string& path, std::string& text, struct stat& st, int& err)
+// The largest project the program writes (32767 objects of every kind) is far below this.
+constexpr off_t kLargestFile = off_t(256) * 1024 * 1024;
+
+std::string tooLarge(off_t size)
 {
-    err = 0;
+    return "it is " + std::to_string(size) + " bytes long; files over 256 MB (" + std::to_string(kLargestFile) +
+           " bytes) are not read";
+}
+
+// False with the reason when the file cannot be read whole; a file that grows past the limit
+// while it is read is refused as well.
+bool readWhole(const std::string& path, std::string& text, struct stat& st, std::string& problem)
+{
     // Non-blocking, in case a FIFO took the file's place since it was looked at.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        err = errno;
+        problem = std::strerror(errno);
         return false;
     }
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok)
+        problem = kNotRegular;
+    else if (st.st_size > kLargestFile) {
+        problem = tooLarge(st.st_size);
+        ok = false;
+    }
     if (ok) {
         text.clear();
         text.reserve(static_cast<size_t>(st.st_size));
@@ -225,12 +254,17 @@ bool readWhole(const std::string& path, std::string& text, struct stat& st, int&
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                err = errno;
+                problem = std::strerror(errno);
                 ok = false;
             }
             if (got <= 0)
                 break;
             text.append(buf, static_cast<size_t>(got));
+            if (text.size() > static_cast<size_t>(kLargestFile)) {
+                problem = tooLarge(static_cast<off_t>(text.size()));
+                ok = false;
+                break;
+            }
         }
     }
     ::close(fd);
@@ -382,13 +416,18 @@ File& load(const std::string& path, bool forWrite = false)
     if (exists && !S_ISREG(st.st_mode)) {
         f.unreadable = true;
         f.problem = kNotRegular;
+    } else if (exists && st.st_size > kLargestFile) {
+        // Refused before a byte is read; kept with its stamp like a UTF-16 file.
+        f.unreadable = true;
+        f.problem = tooLarge(st.st_size);
+        setStamp(f, st);
     } else if (exists) {
         std::string text;
         struct stat rst{};
-        int err = 0;
-        if (!readWhole(path, text, rst, err)) {
+        std::string problem;
+        if (!readWhole(path, text, rst, problem)) {
             f.unreadable = true;
-            f.problem = err ? std::strerror(err) : kNotRegular;
+            f.problem = problem;
         } else if (looksUtf16(text)) {
             // Kept with its stamp, so the many reads of a start-up do not read it again.
             f.unreadable = true;
@@ -437,7 +476,21 @@ std::string linkTarget(const std::string& path)
 
 // Writes the model next to the file and renames it over the old one, so the old file stays whole
 // when anything fails.
+bool rewriteFile(const std::string& linkPath, File& f, bool sync);
+
+// The reason of a failed write is kept for its report: the message comes later, after other
+// calls have changed errno, and a probe of the folder cannot see a full disk or a size limit.
 bool rewrite(const std::string& linkPath, File& f, bool sync)
+{
+    const bool ok = rewriteFile(linkPath, f, sync);
+    if (ok)
+        cache().writeErrors.erase(linkPath);
+    else
+        cache().writeErrors[linkPath] = errno;
+    return ok;
+}
+
+bool rewriteFile(const std::string& linkPath, File& f, bool sync)
 {
     const std::string path = linkTarget(linkPath);
     const std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
@@ -470,7 +523,10 @@ bool rewrite(const std::string& linkPath, File& f, bool sync)
     if (ok)
         ok = ::rename(name.data(), path.c_str()) == 0;
     if (!ok) {
+        // The caller reports why (a full disk, a file-size limit), so errno outlives the clean-up.
+        const int err = errno;
         ::unlink(name.data());
+        errno = err;
         return false;
     }
     struct stat st{};
@@ -535,7 +591,8 @@ void reindex(File& f)
     f.index.clear();
     for (size_t i = 0; i < f.sections.size(); ++i) {
         Section& s = f.sections[i];
-        f.index.emplace(lower(s.name), i);
+        if (!s.hidden)
+            f.index.emplace(lower(s.name), i);
         s.keys.clear();
         for (size_t j = 0; j < s.entries.size(); ++j) {
             if (s.entries[j].isKey)
@@ -633,6 +690,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     const std::string section(trim(sectionName));
     const std::string keyText = keyName ? std::string(trim(keyName)) : std::string();
     const char* key = keyName ? keyText.c_str() : nullptr;
+    cache().writeErrors.erase(path); // a reason told is that of this write
     File& f = load(path, true);
     if (f.unreadable)
         return 0;
@@ -651,6 +709,7 @@ int32_t write(const std::string& path, const char* sectionName, const char* keyN
     Cache& c = cache();
     if (c.batchDepth > 0) {
         if (!f.dirty && ::access(folderOf(linkTarget(path)).c_str(), W_OK) != 0) {
+            c.writeErrors[path] = errno;
             c.files.erase(path);
             return 0;
         }
@@ -681,7 +740,8 @@ uint32_t GetPrivateProfileStringA(const char* sectionName, const char* keyName, 
     if (!section) {
         std::vector<std::string_view> names;
         for (size_t i = 0; i < f.sections.size(); ++i) {
-            if (f.index.at(lower(f.sections[i].name)) == i)
+            const auto it = f.index.find(lower(f.sections[i].name));
+            if (it != f.index.end() && it->second == i)
                 names.push_back(f.sections[i].name);
         }
         return copyList(names, buffer, size);
@@ -800,6 +860,21 @@ std::string profileReadProblem(const char* fileName)
 {
     const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
     return f.unreadable ? (f.problem.empty() ? std::string("it cannot be read") : f.problem) : std::string();
+}
+
+std::string profileWriteProblem(const char* fileName)
+{
+    const Cache& c = cache();
+    const auto it = c.writeErrors.find(resolveProfilePath(fileName ? fileName : "win.ini"));
+    return it == c.writeErrors.end() || it->second == 0 ? std::string() : std::strerror(it->second);
+}
+
+std::string profileNulProblem(const char* fileName)
+{
+    const File& f = load(resolveProfilePath(fileName ? fileName : "win.ini"));
+    if (f.nulLine == 0)
+        return {};
+    return "line " + std::to_string(f.nulLine) + ", column " + std::to_string(f.nulColumn) + " holds a NUL byte";
 }
 
 bool profileHasSection(const char* section, const char* fileName)

@@ -47,8 +47,16 @@ public:
 };
 
 // Why the file cannot be read ("" when it can, or when there is none): not a regular file,
-// UTF-16 text, or the system's reason. Reads of such a file give the defaults; writes fail.
+// UTF-16 text, over 256 MB, or the system's reason. Reads of such a file give the defaults; writes fail.
 std::string profileReadProblem(const char* fileName);
+
+// The system's reason why the last rewrite of the file failed ("File too large", "No space left
+// on device"); "" when its last rewrite succeeded or none failed.
+std::string profileWriteProblem(const char* fileName);
+
+// Where the file first holds a NUL byte, as "line 3, column 9 holds a NUL byte"; "" when it
+// holds none. Reads take a line with a NUL byte as absent; a rewrite keeps it as it stands.
+std::string profileNulProblem(const char* fileName);
 
 // True when the file holds a section of that name (matched without regard to case), keys or not.
 bool profileHasSection(const char* section, const char* fileName);

@@ -201,11 +201,12 @@ FileDialogResult TestHost::saveFileDialog(const FileDialogRequest& req)
     return fileDialog(Kind::Save, req, saveQueue_, "save");
 }
 
-PrintDialogResult TestHost::printDialog(int flags)
+PrintDialogResult TestHost::printDialog(int flags, const std::string& pdfFile)
 {
     Prompt p;
     p.kind = Kind::Print;
     p.printFlags = flags;
+    p.request.fileName = pdfFile;
     asked_.push_back(p);
     if (printQueue_.empty()) {
         fail("unexpected print dialog");

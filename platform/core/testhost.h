@@ -25,7 +25,7 @@ public:
         int buttons = 0;
         std::string defaultText;
         FileDialogRequest request;
-        int printFlags = 0;
+        int printFlags = 0; // and the proposed PDF file in request.fileName
     };
 
     using FailureHandler = std::function<void(const std::string&)>;
@@ -74,7 +74,7 @@ public:
                          const std::string& defaultText, bool* cancelled = nullptr) override;
     FileDialogResult openFileDialog(const FileDialogRequest& req) override;
     FileDialogResult saveFileDialog(const FileDialogRequest& req) override;
-    PrintDialogResult printDialog(int flags) override;
+    PrintDialogResult printDialog(int flags, const std::string& pdfFile) override;
     std::string clipboardText() override { return clipboard_; }
     bool clipboardHasText() override { return hasClipboardText_; }
     void setClipboardText(const std::string& text) override;

@@ -1,5 +1,6 @@
 #include "platform/core/textcode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tavo {
@@ -97,7 +98,17 @@ bool looksUtf16(std::string_view b)
         return false;
     if ((b[0] == '\xFF' && b[1] == '\xFE') || (b[0] == '\xFE' && b[1] == '\xFF'))
         return true;
-    return (b[0] == '\0') != (b[1] == '\0');
+    // Without a mark: the first characters all ASCII in one byte order, the zero byte on the
+    // same side each time. A stray NUL at the start of a byte file has no such pattern.
+    const size_t units = std::min<size_t>(b.size() / 2, 4);
+    auto allOnOneSide = [&](size_t zero) {
+        for (size_t u = 0; u < units; ++u) {
+            if (b[2 * u + zero] != '\0' || b[2 * u + 1 - zero] == '\0')
+                return false;
+        }
+        return true;
+    };
+    return allOnOneSide(0) || allOnOneSide(1);
 }
 
 std::string visibleText(std::string_view b)

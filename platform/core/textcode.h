@@ -12,7 +12,8 @@ std::string displayText(std::string_view bytes);
 
 // Byte-order marks: every reader skips a UTF-8 one and refuses UTF-16 text.
 bool hasUtf8Bom(std::string_view bytes);
-// A UTF-16 byte-order mark, or a first character with a zero byte beside it.
+// A UTF-16 byte-order mark, or first characters (up to four) that each pair one zero byte
+// with one other, the zero byte on the same side every time.
 bool looksUtf16(std::string_view bytes);
 // What the refusal of such a file says after "it is" or the file's name and "is".
 inline constexpr const char* kUtf16NotRead = "UTF-16 text, which is not read (save it as UTF-8 or ANSI text)";

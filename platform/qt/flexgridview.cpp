@@ -21,6 +21,8 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 
 namespace tavo {
 
@@ -129,13 +131,6 @@ public:
     }
 };
 
-// A cell text that reads as a number (blanks around it allowed).
-bool looksLikeNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    return !t.isEmpty() && parseNumber(fromQString(t)).has_value();
-}
-
 // Paints a cell with prepared text: a table shows the same few hundred texts at every repaint,
 // and laying each out again is what a plain item delegate spends its time on.
 class CellDelegate : public QStyledItemDelegate {
@@ -151,11 +146,14 @@ public:
             const QVariant fg = idx.data(Qt::ForegroundRole);
             p->setPen(fg.isValid() ? fg.value<QBrush>().color() : opt.palette.color(QPalette::Text));
             const Qt::Alignment align(idx.data(Qt::TextAlignmentRole).toInt());
-            const QStaticText& st = prepared(text, opt.font);
             const QRect box = opt.rect.adjusted(3, 0, -3, 0);
+            const QStaticText* whole = &prepared(text, opt.font);
+            if (whole->size().width() > box.width())
+                whole = &prepared(shown(text, opt.font, box.width()), opt.font);
+            const QStaticText& st = *whole;
             const QSizeF size = st.size();
             double x = box.left();
-            // Text wider than its cell shows its beginning, whatever the alignment.
+            // What still does not fit (a "…" or "#" in a cell narrower than that) shows its start.
             const bool fits = size.width() <= box.width();
             if (fits && (align & Qt::AlignRight))
                 x = box.right() + 1 - size.width();
@@ -171,12 +169,7 @@ public:
                 p->save();
                 p->setClipRect(box, Qt::IntersectClip);
             }
-            // A number cut at the cell's edge would read as another number: it ends in "…".
-            if (!fits && looksLikeNumber(text))
-                p->drawText(box, int(Qt::AlignLeft | (align & Qt::AlignVertical_Mask)),
-                            FlexGridView::shownText(text, QFontMetricsF(opt.font), box.width()));
-            else
-                p->drawStaticText(QPointF(x, y), st);
+            p->drawStaticText(QPointF(x, y), st);
             if (clip)
                 p->restore();
         }
@@ -192,6 +185,21 @@ public:
     }
 
 private:
+    // The text as the cell's width lets it show, worked out once per text and width.
+    const QString& shown(const QString& text, const QFont& font, int width) const
+    {
+        if (font != shownFont_) {
+            shown_.clear();
+            shownFont_ = font;
+        }
+        const QString key = QString::number(width) + QLatin1Char('|') + text;
+        if (QString* hit = shown_.object(key))
+            return *hit;
+        auto* s = new QString(FlexGridView::shownText(text, QFontMetricsF(font), width));
+        shown_.insert(key, s);
+        return *s;
+    }
+
     const QStaticText& prepared(const QString& text, const QFont& font) const
     {
         if (font != font_) {
@@ -208,6 +216,8 @@ private:
     }
     mutable QCache<QString, QStaticText> cache_{4000};
     mutable QFont font_;
+    mutable QCache<QString, QString> shown_{4000};
+    mutable QFont shownFont_;
 };
 
 } // namespace
@@ -562,12 +572,131 @@ double FlexGridView::pictureWidth() const
     return w;
 }
 
+namespace {
+
+// A number as the decimal digits the cell shows of it (at most 15), rounded like those digits
+// and not like the binary value: 0.001725 to three digits is 0.00173. Value: d.ddd x 10^exponent.
+struct Digits {
+    bool negative = false;
+    std::string digits; // no trailing zeros; "0" for zero
+    int exponent = 0;
+
+    explicit Digits(double v)
+    {
+        char buf[48];
+        const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
+        const std::string s(buf, end); // "-1.72500000000000e-03"
+        const auto e = s.find('e');
+        negative = s[0] == '-' && v != 0; // no "-0"
+        for (char c : s.substr(0, e))
+            if (c >= '0' && c <= '9')
+                digits += c;
+        exponent = std::stoi(s.substr(e + 1));
+        trim();
+    }
+
+    // To `n` significant digits, a half upwards.
+    Digits rounded(int n) const
+    {
+        Digits r = *this;
+        if (n >= static_cast<int>(digits.size()))
+            return r;
+        const bool up = digits[static_cast<std::size_t>(n)] >= '5';
+        r.digits.resize(static_cast<std::size_t>(n));
+        if (up) {
+            int i = n - 1;
+            for (; i >= 0 && r.digits[static_cast<std::size_t>(i)] == '9'; --i)
+                r.digits[static_cast<std::size_t>(i)] = '0';
+            if (i < 0) {
+                r.digits.insert(r.digits.begin(), '1');
+                ++r.exponent;
+            } else {
+                ++r.digits[static_cast<std::size_t>(i)];
+            }
+        }
+        r.trim();
+        return r;
+    }
+
+    // "-1.448E-04"
+    QString exponentForm() const
+    {
+        QString s = QString::fromStdString(digits.substr(0, 1));
+        if (negative)
+            s.prepend(QLatin1Char('-'));
+        if (digits.size() > 1)
+            s += QLatin1Char('.') + QString::fromStdString(digits.substr(1));
+        s += exponent < 0 ? QLatin1String("E-") : QLatin1String("E+");
+        return s + QString::number(std::abs(exponent)).rightJustified(2, QLatin1Char('0'));
+    }
+
+    // "0.00173", "1234.568"
+    QString plainForm() const
+    {
+        const QString d = QString::fromStdString(digits);
+        const int n = static_cast<int>(d.size());
+        QString s;
+        if (exponent < 0)
+            s = QLatin1String("0.") + QString(-exponent - 1, QLatin1Char('0')) + d;
+        else if (n > exponent + 1)
+            s = d.left(exponent + 1) + QLatin1Char('.') + d.mid(exponent + 1);
+        else
+            s = d + QString(exponent + 1 - n, QLatin1Char('0'));
+        return negative ? QLatin1Char('-') + s : s;
+    }
+
+private:
+    void trim()
+    {
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        if (digits == "0")
+            negative = false;
+    }
+};
+
+// A number too wide for its cell, with as many significant digits as fit: in exponent form, or
+// plainly when the text is plain and that shows more of them (a tie keeps the exponent); "#"
+// marks where not even one digit and the exponent fit.
+QString shortNumber(double v, bool plainText, const QFontMetricsF& metrics, double width)
+{
+    auto fits = [&](const QString& s) { return metrics.horizontalAdvance(s) <= width; };
+    const Digits all(v);
+    QString best;
+    std::size_t bestDigits = 0;
+    for (int n = 15; n >= 1 && best.isEmpty(); --n) {
+        const Digits d = all.rounded(n);
+        if (fits(d.exponentForm())) {
+            best = d.exponentForm();
+            bestDigits = d.digits.size();
+        }
+    }
+    // Plainly, down to the whole number; never rounding away digits before the point.
+    for (int n = 15; plainText && n >= 1 && n >= all.exponent + 1; --n) {
+        const Digits d = all.rounded(n);
+        if (fits(d.plainForm())) {
+            if (d.digits.size() > bestDigits)
+                best = d.plainForm();
+            break;
+        }
+    }
+    if (!best.isEmpty())
+        return best;
+    const double mark = metrics.horizontalAdvance(QLatin1Char('#'));
+    return QString(std::max(1, static_cast<int>(width / std::max(mark, 1.0))), QLatin1Char('#'));
+}
+
+} // namespace
+
 QString FlexGridView::shownText(const QString& text, const QFontMetricsF& metrics, double width)
 {
-    if (metrics.horizontalAdvance(text) <= width || !looksLikeNumber(text))
+    if (metrics.horizontalAdvance(text) <= width)
         return text;
+    const QString t = text.trimmed();
+    if (const auto v = t.isEmpty() ? std::nullopt : parseNumber(fromQString(t)))
+        return shortNumber(*v, !t.contains(QLatin1Char('E'), Qt::CaseInsensitive), metrics, width);
     const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
-    return elided.isEmpty() ? QString(QChar(0x2026)) : elided; // too narrow even for a digit
+    return elided.isEmpty() ? QString(QChar(0x2026)) : elided; // too narrow even for one letter
 }
 
 double FlexGridView::pictureHeight() const
@@ -624,11 +753,10 @@ void FlexGridView::paintPicture(QPainter& p, double limitWidth, double limitHeig
                 const QString text = toQString(t);
                 const QRectF box = cell.adjusted(30, 0, -30, 0);
                 Qt::Alignment align = alignmentOf(fixed ? g.FixedAlignment(c) : g.ColAlignment(c), t);
-                QString shown = text;
-                if (fm.horizontalAdvance(text) > box.width()) { // as on screen: the beginning shows
+                // As on screen: a shorter form, and the beginning of what still does not fit.
+                const QString shown = shownText(text, fm, box.width());
+                if (fm.horizontalAdvance(shown) > box.width())
                     align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-                    shown = shownText(text, fm, box.width());
-                }
                 p.setPen(Qt::black);
                 p.drawText(box, int(align), shown);
             }

@@ -113,9 +113,10 @@ public:
     // column from TopRow and LeftCol on.
     double pictureWidth() const;
     double pictureHeight() const;
-    // What a cell of `width` shows of its text: all of it when it fits; a number that does not
-    // fit ends in an elision mark ("…"), since its cut start would read as another number;
-    // other text is shown from its start and cut at the edge.
+    // What a cell of `width` shows of its text: all of it when it fits. A number that does not
+    // fit keeps its magnitude with fewer digits ("-1.448E-04", "0.00173"), or shows "#" marks
+    // where not even one digit and its exponent fit; other text ends in an elision mark ("…").
+    // The cell itself, its tool tip and a copy keep the whole text.
     static QString shownText(const QString& text, const QFontMetricsF& metrics, double width);
     // Paints the picture with its top left corner at the painter's origin, one unit = one twip,
     // leaving out what lies beyond `limitWidth` x `limitHeight` twips.

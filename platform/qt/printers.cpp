@@ -1,13 +1,17 @@
 #include "platform/qt/printers.h"
 
 #include "platform/core/profile.h"
+#include "platform/core/writecheck.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/qthost.h"
 
 #include <QPageLayout>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -106,6 +110,47 @@ Printers& programPrinters()
 void setProgramPrinters(Printers* printers) { installed() = printers; }
 
 bool printsToPdf(const QPrinter& printer) { return printer.outputFormat() == QPrinter::PdfFormat; }
+
+std::string printTarget(const QPrinter& printer)
+{
+    return fromQString(printsToPdf(printer) ? printer.outputFileName() : printer.printerName());
+}
+
+std::string beginPrinting(QPainter& painter, QPrinter& printer)
+{
+    if (printsToPdf(printer)) {
+        if (printer.outputFileName().isEmpty())
+            return "no file is named";
+        // The PDF writer does not say why it cannot open its file: the folder is asked first.
+        if (std::string problem = fileWriteProblem(fromQString(printer.outputFileName())); !problem.empty())
+            return problem;
+    }
+    if (painter.begin(&printer))
+        return {};
+    return printsToPdf(printer) ? "the file could not be opened" : "the printer did not take the job";
+}
+
+std::string endPrinting(QPainter& painter)
+{
+    return painter.end() ? std::string() : "the document could not be finished";
+}
+
+bool pageWanted(const QPrinter& printer, int page)
+{
+    if (printer.printRange() != QPrinter::PageRange || printer.fromPage() < 1)
+        return true;
+    return page >= printer.fromPage() && page <= std::max(printer.fromPage(), printer.toPage());
+}
+
+std::string noPageWanted(const QPrinter& printer, int pages)
+{
+    for (int k = 1; k <= pages; ++k)
+        if (pageWanted(printer, k))
+            return {};
+    return "it has " + std::to_string(pages) + (pages == 1 ? " page" : " pages") + ", not page " +
+           std::to_string(printer.fromPage()) +
+           (printer.toPage() > printer.fromPage() ? " to " + std::to_string(printer.toPage()) : std::string());
+}
 
 void selectStartPrinter(QPrinter& printer)
 {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QPainter;
 class QPrinter;
 
 namespace tavo {
@@ -48,5 +49,17 @@ void selectStartPrinter(QPrinter& printer);
 
 // True while `printer` prints into a PDF file rather than on a printer.
 bool printsToPdf(const QPrinter& printer);
+
+// What a print goes to, for a message: the PDF file's path or the printer's name.
+std::string printTarget(const QPrinter& printer);
+// Starts the document on `painter`; "" when it started, else why not in the system's words.
+std::string beginPrinting(QPainter& painter, QPrinter& printer);
+// Ends the document; "" when it was finished, else why not.
+std::string endPrinting(QPainter& painter);
+// True when page `page` (1-based) lies in the range the print dialog asked for, or all pages
+// were asked for.
+bool pageWanted(const QPrinter& printer, int page);
+// "" when a document of `pages` pages has a page in that range, else why nothing prints.
+std::string noPageWanted(const QPrinter& printer, int pages);
 
 } // namespace tavo

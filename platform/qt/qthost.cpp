@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -399,14 +400,28 @@ QPrinter& programPrinter()
     return *printer;
 }
 
-PrintDialogResult QtHost::printDialog(int /*flags*/)
+PrintDialogResult QtHost::printDialog(int flags, const std::string& pdfFile)
 {
-    QPrintDialog dlg(&programPrinter(), parentWidget());
+    QPrinter& printer = programPrinter();
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    QPrintDialog dlg(&printer, parentWidget());
+    // The dialog's flags: 0x4 no selection, 0x8 no page numbers.
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, !(flags & 0x4));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & 0x8));
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The PDF file the dialog proposes, also when a printer is chosen in it first.
+    if (auto* file = dlg.findChild<QLineEdit*>(QStringLiteral("filename")); file && !pdfFile.empty())
+        file->setText(toQString(pdfFile));
     PrintDialogResult r;
     if (dlg.exec() != QDialog::Accepted)
         return r;
     r.cancelled = false;
-    r.copies = programPrinter().copyCount();
+    r.copies = printer.copyCount();
+    if (printer.printRange() == QPrinter::PageRange) {
+        r.fromPage = printer.fromPage();
+        r.toPage = printer.toPage();
+    }
     return r;
 }
 

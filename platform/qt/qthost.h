@@ -21,7 +21,7 @@ public:
                          const std::string& defaultText, bool* cancelled = nullptr) override;
     FileDialogResult openFileDialog(const FileDialogRequest& req) override;
     FileDialogResult saveFileDialog(const FileDialogRequest& req) override;
-    PrintDialogResult printDialog(int flags) override;
+    PrintDialogResult printDialog(int flags, const std::string& pdfFile) override;
 
     std::string clipboardText() override;
     bool clipboardHasText() override;

@@ -8,7 +8,8 @@ namespace tavo {
 std::string& appHelpFile();
 
 // Opens the help file with the desktop's handler. The key names the topic; the desktop's viewers
-// have no keyword lookup, so the file opens at its start.
+// have no keyword lookup, so the file opens at its start. When it cannot be shown, a message says
+// why (no such file, or no program to show HTML files) and names the file.
 void fncCommonDialogHelp(const std::string& key);
 
 } // namespace tavo

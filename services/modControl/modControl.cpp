@@ -2,6 +2,7 @@
 
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
+#include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
 
 namespace tavo {
@@ -60,8 +61,12 @@ void fncControlReadRecentPaths(const std::string& fileName)
 
 void fncControlSaveRecentPaths(const std::string& fileName)
 {
+    ProfileBatch batch;
+    bool written = true;
     for (int i = 0; i < kRecentSlots; ++i)
-        fncUtilWriteProfileString(kRecentSection, std::to_string(i), gRecentPath[i], fileName);
+        written = fncUtilWriteProfileString(kRecentSection, std::to_string(i), gRecentPath[i], fileName) != 0 &&
+                  written;
+    fncUtilSideWrite(batch.flush() && written, "the list of recent files", fileName);
 }
 
 void fncControlAddRecentPathToList(const std::string& path)

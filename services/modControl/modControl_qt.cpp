@@ -11,13 +11,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -76,6 +82,73 @@ void fncControlCheckNumeric(QComboBox& combo, const std::string& saved)
 }
 
 void fncControlCheckNumeric(QComboBox& combo, double saved) { fncControlCheckNumeric(combo, formatGeneral(saved)); }
+
+namespace {
+
+bool passesKeys(const QString& text, const std::function<void(int16_t&)>& keyPress)
+{
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        int16_t key = static_cast<int16_t>(u < 0x20 || u > 0x7E ? 0x7F : u);
+        keyPress(key);
+        if (key == 0)
+            return false;
+    }
+    return true;
+}
+
+void insertFiltered(QLineEdit& edit, const QString& text, const std::function<void(int16_t&)>& keyPress)
+{
+    if (!edit.isReadOnly() && !text.isEmpty() && passesKeys(text, keyPress))
+        edit.insert(text);
+}
+
+} // namespace
+
+bool filterInsertedText(QLineEdit& edit, QEvent& event, const std::function<void(int16_t&)>& keyPress)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent&>(event).matches(QKeySequence::Paste))
+            return false;
+        insertFiltered(edit, toQString(host().clipboardText()), keyPress);
+        return true;
+    case QEvent::ContextMenu: {
+        // The field's own menu, with its Paste taking the same road.
+        QMenu* menu = edit.createStandardContextMenu();
+        for (QAction* a : menu->actions()) {
+            if (!a->text().startsWith(QLineEdit::tr("&Paste")))
+                continue;
+            QObject::disconnect(a, nullptr, &edit, nullptr);
+            a->setEnabled(!edit.isReadOnly() && host().clipboardHasText());
+            QObject::connect(a, &QAction::triggered, &edit, [&edit, keyPress] {
+                insertFiltered(edit, toQString(host().clipboardText()), keyPress);
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent&>(event).globalPos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (static_cast<QMouseEvent&>(event).button() != Qt::MiddleButton || !clipboard->supportsSelection())
+            return false;
+        edit.deselect();
+        insertFiltered(edit, clipboard->text(QClipboard::Selection), keyPress);
+        return true;
+    }
+    case QEvent::Drop: {
+        auto& drop = static_cast<QDropEvent&>(event);
+        if (!drop.mimeData() || passesKeys(drop.mimeData()->text(), keyPress))
+            return false;
+        drop.ignore();
+        return true;
+    }
+    case QEvent::InputMethod:
+        return !passesKeys(static_cast<QInputMethodEvent&>(event).commitString(), keyPress);
+    default: return false;
+    }
+}
 
 // ---- windows --------------------------------------------------------------------------------
 
@@ -164,15 +237,21 @@ QRect storedPlacement(const std::string& section, const std::string& fileName, c
 void fncControlSaveWindow(QWidget& window, const std::string& fileName)
 {
     const std::string section = fromQString(window.objectName());
+    ProfileBatch batch;
+    bool written = true;
+    const auto put = [&](const char* key, const std::string& value) {
+        written = fncUtilWriteProfileString(section, key, value, fileName) != 0 && written;
+    };
     if (QMdiSubWindow* sub = mdiChildOf(window)) {
-        fncUtilWriteProfileString(section, "State", std::to_string(stateOf(*sub)), fileName);
-        return;
+        put("State", std::to_string(stateOf(*sub)));
+    } else {
+        put("State", std::to_string(stateOf(window)));
+        put("Left", twipsText(window.x()));
+        put("Top", twipsText(window.y()));
+        put("Width", twipsText(window.width()));
+        put("Height", twipsText(window.height()));
     }
-    fncUtilWriteProfileString(section, "State", std::to_string(stateOf(window)), fileName);
-    fncUtilWriteProfileString(section, "Left", twipsText(window.x()), fileName);
-    fncUtilWriteProfileString(section, "Top", twipsText(window.y()), fileName);
-    fncUtilWriteProfileString(section, "Width", twipsText(window.width()), fileName);
-    fncUtilWriteProfileString(section, "Height", twipsText(window.height()), fileName);
+    fncUtilSideWrite(batch.flush() && written, "the placement of " + section, fileName);
 }
 
 void fncControlLoadWindow(QWidget& window, const std::string& fileName)

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 class QAbstractButton;
 class QAction;
 class QComboBox;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -42,6 +44,12 @@ void fncControlCheckNumeric(QLineEdit& edit, const std::string& saved);
 void fncControlCheckNumeric(QLineEdit& edit, double saved);
 void fncControlCheckNumeric(QComboBox& combo, const std::string& saved);
 void fncControlCheckNumeric(QComboBox& combo, double saved);
+// Text that reaches a field other than by typed keys: pasted (Ctrl+V, Shift+Insert, the context
+// menu's Paste, the middle button), dropped, or committed by an input method. Each character goes
+// through `keyPress` as a typed key does (a control or non-ASCII character as 127); when it
+// refuses one (sets it to 0) the whole text is refused and the field stays as it was. Returns
+// true when it has taken `event`. Call it from the field's event filter before the typed keys.
+bool filterInsertedText(QLineEdit& edit, QEvent& event, const std::function<void(int16_t&)>& keyPress);
 
 // ---- windows --------------------------------------------------------------------------------
 // The section is the window's objectName ("mdiMain", "frmGrid", "frmTable", "frmChart"). A

@@ -50,10 +50,12 @@ void fncFlexGridSaveColWidths(const FlexGrid& grid, const std::string& section, 
                               const std::string& fileName)
 {
     ProfileBatch batch; // one rewrite of the file for all the columns
+    bool written = true;
     for (int c = 0; c < grid.Cols(); ++c)
-        fncUtilWriteProfileString(section, fncFlexGridColWidthKey(grid, prefix, c),
-                                  std::to_string(grid.ColWidth(c)), fileName);
-    batch.flush();
+        written = fncUtilWriteProfileString(section, fncFlexGridColWidthKey(grid, prefix, c),
+                                            std::to_string(grid.ColWidth(c)), fileName) != 0 &&
+                  written;
+    fncUtilSideWrite(batch.flush() && written, "the column widths of " + section, fileName);
 }
 
 } // namespace tavo

@@ -1,17 +1,21 @@
 #include "services/modFlexGrid/modFlexGrid_qt.h"
 
 #include "platform/core/host.h"
+#include "platform/qt/printers.h"
 #include "platform/qt/qthost.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/twips.h"
 #include "tavo_version.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tavo {
 
@@ -93,16 +97,100 @@ void hideCol(FlexGrid& g, int c)
     g.setColWidth(c, 0);
 }
 
-void paintOnPage(FlexGridView& v, QPrinter& printer)
+// A run of shown rows (columns) that goes on one page: the first of them and their size.
+struct Run {
+    int first;
+    double size;
+};
+
+// The shown (non-zero) sizes from `from` on, cut into runs of at most `room` twips; a run holds
+// at least one, so a row taller than the page still prints, cut at its edge.
+template <class Size> std::vector<Run> runsOf(int from, int count, double room, Size size)
 {
-    QPainter p;
-    if (!p.begin(&printer))
-        return;
+    std::vector<Run> runs;
+    for (int k = from; k < count; ++k) {
+        const double s = size(k);
+        if (s <= 0)
+            continue;
+        if (runs.empty() || runs.back().size + s > room)
+            runs.push_back({k, 0});
+        runs.back().size += s;
+    }
+    if (runs.empty())
+        runs.push_back({from, 0}); // the fixed rows and columns alone
+    return runs;
+}
+
+template <class Size> double fixedSize(int fixed, Size size)
+{
+    double total = 0;
+    for (int k = 0; k < fixed; ++k)
+        total += size(k);
+    return total;
+}
+
+// The pages of the grid as it stands (hidden rows and columns left out): down the rows first,
+// then across to the next columns, the fixed rows and columns on every page, each page headed
+// by the caption and its number.
+std::string paintPages(FlexGridView& v, QPrinter& printer, const std::string& caption)
+{
+    FlexGrid& g = v.grid();
     const double scale = printer.resolution() / 1440.0;
-    p.scale(scale, scale);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    v.paintPicture(p, page.width() / scale, page.height() / scale);
-    p.end();
+    const double width = page.width() / scale, height = page.height() / scale;
+
+    QFont font = v.font();
+    font.setPixelSize(std::max(1, QFontInfo(v.font()).pixelSize()) * kTwipsPerPixel);
+    const QFontMetricsF metrics(font);
+    const double head = std::ceil(metrics.height() * 1.5);
+
+    const auto rowHeight = [&](int r) { return double(g.RowHeight(r)); };
+    const auto colWidth = [&](int c) { return double(g.ColWidth(c)); };
+    const double fixedHeight = fixedSize(g.FixedRows(), rowHeight);
+    const double fixedWidth = fixedSize(g.FixedCols(), colWidth);
+    const std::vector<Run> rows = runsOf(g.FixedRows(), g.Rows(), height - head - fixedHeight, rowHeight);
+    const std::vector<Run> cols = runsOf(g.FixedCols(), g.Cols(), width - fixedWidth, colWidth);
+    const int pages = static_cast<int>(rows.size() * cols.size());
+    if (std::string none = noPageWanted(printer, pages); !none.empty())
+        return none;
+
+    QPainter p;
+    if (std::string failure = beginPrinting(p, printer); !failure.empty())
+        return failure;
+    p.scale(scale, scale);
+    int number = 0;
+    bool first = true;
+    for (const Run& across : cols) {
+        for (const Run& down : rows) {
+            if (!pageWanted(printer, ++number))
+                continue;
+            if (!first && !printer.newPage()) {
+                p.end();
+                return "a new page could not be started";
+            }
+            first = false;
+            p.save();
+            p.setFont(font);
+            p.setPen(Qt::black);
+            const QString pageText = QStringLiteral("Page %1 of %2").arg(number).arg(pages);
+            const double pageTextWidth = metrics.horizontalAdvance(pageText);
+            const QRectF line(0, 0, width, metrics.height());
+            p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, pageText);
+            p.drawText(line.adjusted(0, 0, -pageTextWidth - metrics.averageCharWidth() * 2, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       metrics.elidedText(toQString(caption), Qt::ElideRight, width - pageTextWidth * 1.5));
+            p.restore();
+
+            // The picture starts at TopRow and LeftCol and ends where the run does.
+            g.setTopRow(down.first);
+            g.setLeftCol(across.first);
+            p.save();
+            p.translate(0, head);
+            v.paintPicture(p, fixedWidth + across.size, fixedHeight + down.size);
+            p.restore();
+        }
+    }
+    return endPrinting(p);
 }
 
 } // namespace
@@ -241,9 +329,7 @@ bool fncFlexGridPaste(FlexGridView& v)
     return true;
 }
 
-void fncFlexGridPrint(FlexGridView& v) { fncFlexGridPrint(v, programPrinter()); }
-
-void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
+std::string fncFlexGridPrint(FlexGridView& v, QPrinter& printer, const std::string& caption)
 {
     FlexGrid& g = v.grid();
     BusyFrame busy(v);
@@ -279,12 +365,7 @@ void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
             hideCol(g, c);
         }
     }
-    if (g.Rows() > fr)
-        g.setTopRow(fr);
-    if (g.Cols() > fc)
-        g.setLeftCol(fc);
-
-    paintOnPage(v, printer);
+    const std::string failure = paintPages(v, printer, caption);
 
     if (block) {
         for (int r = fr; r < g.Rows(); ++r)
@@ -299,11 +380,10 @@ void fncFlexGridPrint(FlexGridView& v, QPrinter& printer)
         for (int c = lastCol; c < g.Cols(); ++c)
             g.setColWidth(c, g.ColData(c));
     }
-    if (g.Rows() > fr)
-        g.setTopRow(top);
-    if (g.Cols() > fc)
-        g.setLeftCol(left);
+    g.setTopRow(top);
+    g.setLeftCol(left);
     g.setScrollBars(scrollBars);
+    return failure;
 }
 
 void fncFlexGridShowCell(FlexGridView& v)

@@ -5,6 +5,7 @@
 #include "services/modFlexGrid/modFlexGrid.h"
 
 #include <cstdint>
+#include <string>
 
 class QPrinter;
 
@@ -25,9 +26,11 @@ void fncFlexGridInsertRows(FlexGridView& grid, double rowHeight);
 void fncFlexGridDeleteRows(FlexGridView& grid, double rowHeight);
 // Pastes the clipboard text from the current cell; "Can't paste." and false when it does not fit.
 bool fncFlexGridPaste(FlexGridView& grid);
-// Prints the selection, or the used area when one cell is selected, on one page.
-void fncFlexGridPrint(FlexGridView& grid);
-void fncFlexGridPrint(FlexGridView& grid, QPrinter& printer);
+// Prints the selection, or the used area when one cell is selected, on as many pages as it
+// needs: the rows go on down the pages, the columns that do not fit across go on further pages
+// (down first, then across), the fixed rows and columns repeated on every page. Each page is
+// headed by `caption` and "Page k of n". Returns "" when printed, else why nothing was.
+std::string fncFlexGridPrint(FlexGridView& grid, QPrinter& printer, const std::string& caption);
 // Scrolls a current cell that is not shown into view, towards the middle.
 void fncFlexGridShowCell(FlexGridView& grid);
 void fncFlexGridSelectAll(FlexGridView& grid);

@@ -5,10 +5,14 @@
 #include "platform/core/profile.h"
 #include "platform/core/system.h"
 #include "platform/core/windir.h"
+#include "platform/core/writecheck.h"
+#include "tavo_version.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace tavo {
 
@@ -96,6 +100,31 @@ int32_t fncUtilWriteProfileString(const std::string& section, const std::string&
 int32_t fncUtilWriteWinIni(const std::string& section, const std::string& key, const std::string& value)
 {
     return WriteProfileStringA(section.c_str(), key.c_str(), value.c_str());
+}
+
+std::string fncUtilWriteFailure(const std::string& fileName)
+{
+    const std::string path = resolveProfilePath(fileName);
+    const std::string problem = profileReadProblem(path.c_str());
+    std::string reason = problem.empty() ? profileWriteProblem(path.c_str()) : problem;
+    if (reason.empty())
+        reason = fileWriteProblem(path);
+    if (reason.empty())
+        reason = "the file could not be replaced";
+    return "cannot write \"" + path + "\": " + reason;
+}
+
+bool fncUtilSideWrite(bool written, const std::string& what, const std::string& fileName)
+{
+    if (written)
+        return true;
+    // Each failure is told once: a settings folder that cannot be written fails every write.
+    static std::set<std::string> told;
+    const std::string line = std::string(TAVO_APP_TITLE) + ": " + what + " not saved: " +
+                             fncUtilWriteFailure(fileName) + ".";
+    if (told.insert(line).second)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    return false;
 }
 
 std::string fncUtilGetSystemIniString(const std::string& section, const std::string& key,

@@ -29,6 +29,12 @@ int16_t fncUtilGetProfileKeys(const std::string& section, std::vector<std::strin
 int32_t fncUtilWriteProfileString(const std::string& section, const std::string& key,
                                   const std::string& value, const std::string& fileName);
 int32_t fncUtilWriteWinIni(const std::string& section, const std::string& key, const std::string& value);
+// Why a write to a settings file failed, for a message: cannot write "<path>": <the system's reason>
+std::string fncUtilWriteFailure(const std::string& fileName);
+// For a write made on the side of what the user does (window placement, column widths, the last
+// tab of a dialog): a failure stops nothing and is told once on standard error,
+// "Tavo: <what> not saved: cannot write "<path>": <reason>." Returns `written`.
+bool fncUtilSideWrite(bool written, const std::string& what, const std::string& fileName);
 std::string fncUtilGetSystemIniString(const std::string& section, const std::string& key,
                                       const std::string& defaultValue);
 

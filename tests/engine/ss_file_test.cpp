@@ -106,6 +106,14 @@ TEST_F(SSFile, DamagedAndSpecialFiles) {
         {"/dev/zero", "\"/dev/zero\": Not a regular file", 0},
         {write("long-field.ss", "0,0\r\n200,0.001\r\n" + std::string(100000, '7') + ",1\r\n"),
          "\"" + winDir.file("long-field.ss") + "\": Type mismatch", 100},
+        // A NUL byte is refused where it stands (lines end with CR LF, LF or a lone CR), and one
+        // that starts the file makes it no UTF-16 text.
+        {write("nul.ss", "0,0\r\n20" + std::string(1, '\0') + "0,0.001\r\n"),
+         "\"" + winDir.file("nul.ss") + "\": line 2, column 3 holds a NUL byte", 0},
+        {write("nul-late.ss", "0,0\r200,0.001\r\r  " + std::string(1, '\0')),
+         "\"" + winDir.file("nul-late.ss") + "\": line 4, column 3 holds a NUL byte", 100},
+        {write("nul-first.ss", std::string(1, '\0') + "0,0\n200,0.001\n"),
+         "\"" + winDir.file("nul-first.ss") + "\": line 1, column 1 holds a NUL byte", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -210,6 +218,14 @@ TEST_F(SSFile, TheCheckRefusesFilesWithoutTwoReadablePairs) {
         {"empty.ss", "", SSFileProblem::Unreadable, 0, "0 pairs of stress and strain; at least 2 are needed"},
         {"one.ss", "100,0.001\n", SSFileProblem::Unreadable, 1, "1 pair of stress and strain; at least 2 are needed"},
         {"word.ss", "0,0\nabc,1\n", SSFileProblem::Unreadable, 1, "Type mismatch"},
+        // The search reaches every segment only while the strains ascend.
+        {"reversed.ss", "300,0.01\n200,0.001\n0,0\n", SSFileProblem::Unreadable, 3,
+         "the strains must ascend, but line 2 (200, 0.001) follows line 1 (300, 0.01)"},
+        {"late.ss", "0,0\r\n200,0.001\r\n\r\n250, 0.0009\r\n300,0.01\r\n", SSFileProblem::Unreadable, 4,
+         "the strains must ascend, but line 4 (250, 0.0009) follows line 2 (200, 0.001)"},
+        {"one-line.ss", "0 0 200 0.002 100 0.001", SSFileProblem::Unreadable, 3,
+         "the strains must ascend, but line 1 (100, 0.001) follows line 1 (200, 0.002)"},
+        {"drop.ss", "0,0\n500,0.002\n0,0.002\n", SSFileProblem::None, 3, ""}, // a vertical drop at rupture
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

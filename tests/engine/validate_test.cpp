@@ -137,6 +137,13 @@ TEST(Validate, BarAndTendonLaws) {
     }
 }
 
+// One size field of a solid set to one value, and the message it gives ("" none).
+struct SolidSizeCase {
+    double Solid::*field;
+    double value;
+    const char* message;
+};
+
 class ValidateModel : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -181,15 +188,46 @@ TEST_F(ValidateModel, TheSectionNeedsSolidArea) {
     setModel({unused}, {goodBar("JSCE (Design)")}, {});
     EXPECT_EQ(fncMainCheckModel(), "No solid is used: the section has no area.");
     Solid a = goodSolid("JSCE (Design)");
-    Solid b = a;
-    b.Area = -100;
+    a.Area = 0;
     Solid none = a;
     none.Number = 0;
     none.Area = 500;
-    setModel({a, b, none}, {}, {});
+    setModel({a, a, none}, {}, {});
     EXPECT_EQ(fncMainCheckModel(), "The areas of the used solids add up to 0: the section has no area.");
     gSolids[2].Number = 1;
     EXPECT_EQ(fncMainCheckModel(), "");
+}
+
+// A used solid of negative (or no finite) size is named by its row and field; the same values
+// in an unused solid, a Depth above the datum and sizes of 0 pass.
+TEST_F(ValidateModel, UsedSolidsOfNegativeSize) {
+    const SolidSizeCase cases[] = {
+        {&Solid::Width, -50, "Solid 2, Width: -50 is not a finite number at or above 0."},
+        {&Solid::Height, -10, "Solid 2, Height: -10 is not a finite number at or above 0."},
+        {&Solid::Area, -5000, "Solid 2, Area: -5000 is not a finite number at or above 0."},
+        {&Solid::Area, std::numeric_limits<double>::quiet_NaN(), "Solid 2, Area: NaN is not a finite number at or above 0."},
+        {&Solid::Width, std::numeric_limits<double>::infinity(), "Solid 2, Width: Inf is not a finite number at or above 0."},
+        {&Solid::Width, -1e-300, "Solid 2, Width: -1E-300 is not a finite number at or above 0."},
+        {&Solid::Depth, -300, ""},
+        {&Solid::Height, 0, ""},
+    };
+    for (const auto& [field, value, message] : cases) {
+        Solid s = goodSolid("JSCE (Design)");
+        s.Width = 100;
+        s.Height = 1;
+        s.*field = value;
+        setModel({goodSolid("JSCE (Design)"), s}, {}, {});
+        EXPECT_EQ(fncMainCheckModel(), message);
+        gSolids[1].Use = 0;
+        EXPECT_EQ(fncMainCheckModel(), "");
+    }
+    // The first problem in model order, whichever check finds it.
+    Solid badLaw = goodSolid("Muguruma (Plane)");
+    badLaw.UltimateStress = -1;
+    Solid narrow = goodSolid("JSCE (Design)");
+    narrow.Width = -1;
+    setModel({narrow, badLaw}, {}, {});
+    EXPECT_EQ(fncMainCheckModel(), "Solid 1, Width: -1 is not a finite number at or above 0.");
 }
 
 } // namespace
@@ -215,11 +253,23 @@ TEST(Validate, BeamGeometry) {
         {[](Beam& b) { b.HalfSpanFiberNumber = -1; }, "Beam 2, HalfSpanFiberNumber: -1 is below 1."},
         {[](Beam& b) { b.HalfSpanFiberLength = 0; }, "Beam 2, HalfSpanFiberLength: 0 is not a finite number above 0."},
         {[&](Beam& b) { b.HalfSpanFiberLength = nan; }, "Beam 2, HalfSpanFiberLength: NaN is not a finite number above 0."},
+        // Fields that contradict each other, as only a file edited by hand holds them.
+        {[](Beam& b) { b.Span = 1000; }, "Beam 2, FlexuralSpan: 3000 is not below the Span of 1000."},
+        {[](Beam& b) { b.FlexuralSpan = 10000; }, "Beam 2, FlexuralSpan: 10000 is not below the Span of 10000."},
+        {[](Beam& b) { b.ShearSpan = 3504; }, // 4 off 3500 is more than its 0.1 % (3.5)
+         "Beam 2, ShearSpan: 3504 differs by more than 0.1 % from (Span - FlexuralSpan) / 2 = (10000 - 3000) / 2 = 3500."},
+        {[](Beam& b) { b.Span = 6000; b.FlexuralSpan = 2000; b.ShearSpan = 2000; b.HalfSpanFiberNumber = 6; },
+         "Beam 2, HalfSpanFiberNumber x HalfSpanFiberLength: 6 x 50 = 300 differs by more than 0.1 % from Span / 2 = 3000."},
+        {[](Beam& b) { b.HalfSpanFiberLength = 50.06; }, // 5006: 6 off 5000, above 5
+         "Beam 2, HalfSpanFiberNumber x HalfSpanFiberLength: 100 x 50.06 = 5006 differs by more than 0.1 % from Span / 2 = 5000."},
         // Sound, however odd: the run itself watches what they give.
-        {[](Beam& b) { b.FlexuralSpan = 0; }, ""},
-        {[](Beam& b) { b.HalfSpanFiberNumber = 1; }, ""},
-        {[](Beam& b) { b.ShearSpan = 1e-310; }, ""},
-        {[](Beam& b) { b.HalfSpanFiberLength = 1e300; }, ""},
+        {[](Beam& b) { b.FlexuralSpan = 0; b.ShearSpan = 5000; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 1; b.HalfSpanFiberLength = 5000; }, ""},
+        {[](Beam& b) { b.Span = 1e300; b.FlexuralSpan = 0; b.ShearSpan = 5e299; b.HalfSpanFiberLength = 5e297; }, ""},
+        // Values rounded by hand, within 0.1 %.
+        {[](Beam& b) { b.ShearSpan = 3496.6; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberLength = 49.96; }, ""},
+        {[](Beam& b) { b.HalfSpanFiberNumber = 3; b.HalfSpanFiberLength = 1666.67; }, ""},
     };
     for (const Case& c : cases) {
         Beam b; // the defaults: 10000, 3000, 3500, 100, 50

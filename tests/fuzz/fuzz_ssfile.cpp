@@ -1,5 +1,6 @@
 // Stress-strain files: any bytes are read as points or refused with a message, at most 32767
-// pairs, and every strain then gives a stress without harm.
+// pairs, and every strain then gives a stress without harm; the job's check passes only curves
+// whose strains ascend.
 #include "engine/modMain/records.h"
 #include "engine/modSS/modSS.h"
 #include "tests/fuzz/support/fuzz_scratch.h"
@@ -29,5 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (gSSSolidFile.Count < 0 || gSSSolidFile.Count > 32767 ||
         gSSSolidFile.Strain.size() != static_cast<size_t>(gSSSolidFile.Count))
         std::abort();
+    // The job's check: a refusal always says why, and a file it passes has ascending strains.
+    const SSFileCheck check = fncSSCheckFile(path, "");
+    if (check.ok() != check.reason.empty())
+        std::abort();
+    if (check.ok()) {
+        const SSFileCache& c = gSSSolidFile;
+        for (size_t i = 1; i < c.Strain.size(); ++i)
+            if (c.Strain[i] < c.Strain[i - 1])
+                std::abort();
+    }
     return 0;
 }

@@ -295,7 +295,7 @@ Printed printToPdf(FlexGridView& view, const QString& path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    fncFlexGridPrint(view, printer);
+    EXPECT_EQ(fncFlexGridPrint(view, printer, "Grid"), "");
     return tavo::test::readPdf(path);
 }
 

@@ -1,10 +1,14 @@
 #include "services/modUtil/modUtil.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_windir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo {
 namespace {
@@ -112,6 +116,71 @@ TEST_F(ModUtilProfile, WinIniAndSystemIni)
     winDir.write("system.ini", "[boot.description]\r\nmouse.drv=Standard mouse\r\n");
     EXPECT_EQ(fncUtilGetSystemIniString("boot.description", "mouse.drv", "?"), "Standard mouse");
     EXPECT_EQ(fncUtilGetSystemIniString("boot.description", "keyboard.typ", "?"), "?");
+}
+
+// What `body` prints on standard error.
+template <class F> std::string standardError(F body)
+{
+    std::fflush(stderr);
+    char name[] = "/tmp/tavo-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    const int saved = dup(2);
+    dup2(fd, 2);
+    body();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    char buf[512];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(fd);
+    unlink(name);
+    return text;
+}
+
+// A settings folder that cannot be written: every write fails and says why; a write on the side
+// says it once on standard error and nowhere else.
+TEST_F(ModUtilProfile, AFailedWriteNamesTheFileAndTheSystemsReasonOnce)
+{
+    test::UnwritableWinDir blocked(winDir);
+    EXPECT_EQ(fncUtilWriteProfileString("Option", "SelectedTab", "2", ini), 0);
+    EXPECT_EQ(fncUtilWriteWinIni("windows", "device", "x"), 0);
+    const std::string failure = "cannot write \"" + blocked.file(ini) + "\": Not a directory";
+    EXPECT_EQ(fncUtilWriteFailure(ini), failure);
+    EXPECT_EQ(fncUtilWriteFailure("win.ini"), "cannot write \"" + blocked.file("win.ini") + "\": Not a directory");
+
+    const std::string told = standardError([&] {
+        EXPECT_FALSE(fncUtilSideWrite(false, "the column widths of frmTable", ini));
+        EXPECT_FALSE(fncUtilSideWrite(false, "the column widths of frmTable", ini)); // told already
+        EXPECT_TRUE(fncUtilSideWrite(true, "the placement of frmTable", ini));
+    });
+    EXPECT_EQ(told, "Tavo: the column widths of frmTable not saved: " + failure + ".\n");
+}
+
+// A folder that takes new files can still refuse the rewrite itself: the reason told is the one
+// the rewrite met, not a guess from the folder, and a later write that lands forgets it.
+TEST_F(ModUtilProfile, AFailedRewriteIsToldWithItsOwnReason)
+{
+    ASSERT_NE(fncUtilWriteProfileString("Option", "SelectedTab", "1", ini), 0);
+    const std::string big(4096, 'x');
+    {
+        test::FileSizeLimit limit(1024);
+        EXPECT_EQ(fncUtilWriteProfileString("Option", "Note", big.c_str(), ini), 0);
+        EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": File too large");
+    }
+    EXPECT_NE(fncUtilWriteProfileString("Option", "Note", "short", ini), 0);
+    EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": the file could not be replaced");
+}
+
+TEST_F(ModUtilProfile, AWriteThatCanLandHasNoFailureToTell)
+{
+    EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": the file could not be replaced");
+    // A folder where the file belongs.
+    ASSERT_EQ(mkdir(winDir.file(ini).c_str(), 0700), 0);
+    EXPECT_EQ(fncUtilWriteProfileString("Option", "SelectedTab", "2", ini), 0);
+    EXPECT_EQ(fncUtilWriteFailure(ini), "cannot write \"" + winDir.file(ini) + "\": it is not a regular file");
 }
 
 } // namespace

@@ -41,6 +41,20 @@ TempWinDir::~TempWinDir()
 
 std::string TempWinDir::file(const std::string& name) const { return path_ + "/" + name; }
 
+UnwritableWinDir::UnwritableWinDir(const TempWinDir& base)
+    : path_(base.file("not-a-folder") + "/windir"), previous_(base.path())
+{
+    base.write("not-a-folder", "");
+    setenv("TAVO_WINDIR", path_.c_str(), 1);
+    profileCacheClear();
+}
+
+UnwritableWinDir::~UnwritableWinDir()
+{
+    profileCacheClear();
+    setenv("TAVO_WINDIR", previous_.c_str(), 1);
+}
+
 std::string TempWinDir::read(const std::string& name) const
 {
     std::ifstream in(file(name), std::ios::binary);

@@ -2,6 +2,7 @@
 
 #include "engine/modMain/model.h"
 #include "platform/core/profile.h"
+#include "services/modUtil/modUtil.h"
 #include "tests/support/scripted_host.h"
 #include "tests/support/temp_windir.h"
 
@@ -159,13 +160,19 @@ TEST_F(AboutBox, UninstallEscDoesNothingAndNoClosesWritingTheTab)
 TEST_F(AboutBox, UninstallYesRemovesTheSettingsFileAndEndsWithoutWritingIt)
 {
     settings("[About]\r\nSelectedTab=4\r\n[Option]\r\nWindowArrange=1\r\n");
+    // The win.ini that Printer Setup's Default... wrote goes with it, and the page names it.
+    ASSERT_NE(tavo::fncUtilWriteWinIni("windows", "device", "Laser,drv,lpt1"), 0);
+    winDir.write("system.ini", "[boot.description]\r\n"); // the user's own: stays
     frmAbout box;
     box.Form_Load();
+    EXPECT_EQ(box.lblUninstall[1]->text().toStdString(), winDir.file("Tavo.ini") + "\n" + winDir.file("win.ini"));
     host.expectMessage("Are you sure ?", tavo::mb::Yes);
     host.expectMessage("If manually installed, remove the installed folder to uninstall Tavo.");
     box.cmdOK_Click();
     EXPECT_EQ(host.endedWith(), 0);
     EXPECT_FALSE(std::filesystem::exists(winDir.file("Tavo.ini")));
+    EXPECT_FALSE(std::filesystem::exists(winDir.file("win.ini")));
+    EXPECT_TRUE(std::filesystem::exists(winDir.file("system.ini")));
     EXPECT_EQ(host.asked()[0].buttons, 292);
 }
 

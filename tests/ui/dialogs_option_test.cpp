@@ -1,11 +1,14 @@
 // The options dialog: loading, the buttons and tabs, the input fields and the Axis tab.
 #include "results_fixture.h"
 
+#include "engine/modMain/options.h"
+#include "engine/modMain/solver.h"
 #include "platform/core/numtext.h"
 #include "platform/core/profile.h"
 #include "platform/qt/updown.h"
 #include "services/modUtil/modUtil.h"
 #include "services/modCommonDialog/modCommonDialog.h"
+#include "services/modControl/modControl_qt.h"
 #include "tests/platform/qt/modal.h"
 #include "ui/dialogs/frmOption.h"
 #include "ui/results/frmChart.h"
@@ -147,25 +150,128 @@ TEST_F(OptionDialog, CancelAndTheCloseBoxStoreOnlyTheTab)
     }
 }
 
+namespace {
+
+// What the dialog shows for a key: a box's text, a check box as "1" or "0", the arrangement as
+// the index of its option button, the tab as its number.
+std::string shownFor(const frmOption& d, Option id)
+{
+    const int n = static_cast<int>(id);
+    auto box = [](const QLineEdit* e) { return e->text().toStdString(); };
+    auto tick = [](const QCheckBox* c) { return std::string(c->isChecked() ? "1" : "0"); };
+    using O = Option;
+    if (id == O::SelectedTab) return std::to_string(d.TabStrip1->currentIndex() + 1);
+    if (id == O::WindowArrange) return std::to_string(fncControlOptionIndex(d.Option51));
+    if (id == O::FileSolver) return tick(d.Check12);
+    auto from = [n](O first) { return static_cast<size_t>(n - static_cast<int>(first)); };
+    if (id <= O::CurvatureSmallRangeStep) return box(d.Text01[from(O::CurvatureSmallRangeFrom)]);
+    if (id <= O::CurvatureLargeRangeStep) return box(d.Text02[from(O::CurvatureLargeRangeFrom)]);
+    if (id <= O::ConvergencePrecision) return box(d.Text03[from(O::ConvergenceMaxIteration)]);
+    if (id <= O::ChartDisplacement) return tick(d.Check11[from(O::ChartMomentCurvature)]);
+    if (id <= O::TableTendon) return tick(d.Check13[from(O::TableSolver)]);
+    if (id <= O::StrainSolidStep) return box(d.Text21[from(O::StrainSolidFrom)]);
+    if (id <= O::StrainBarStep) return box(d.Text22[from(O::StrainBarFrom)]);
+    if (id <= O::StrainTendonStep) return box(d.Text23[from(O::StrainTendonFrom)]);
+    if (id <= O::MessagesPauseWatch) return tick(d.Check41[from(O::MessagesBeepStart)]);
+    return box(d.Text41[from(O::MessagesBeepStartSound)]);
+}
+
+// What the analysis run reads for a key, in the dialog's form; "" for a key it does not read.
+std::string runReads(Option id)
+{
+    const SolverOptions o = fncMainReadSolverOptions();
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    switch (id) {
+    case Option::CurvatureSmallRangeTo: return formatGeneral(o.CurvatureSmallRangeTo);
+    case Option::CurvatureLargeRangeStep: return formatGeneral(o.CurvatureLargeRangeStep);
+    case Option::ConvergenceMaxIteration: return std::to_string(o.ConvergenceMaxIteration);
+    case Option::ConvergenceDiffWidth: return std::to_string(o.ConvergenceDiffWidth);
+    case Option::ConvergencePrecision: return std::to_string(o.ConvergencePrecision);
+    case Option::ChartStress: return flag(o.ChartStress);
+    case Option::ChartMoment: return flag(o.ChartMoment);
+    case Option::FileSolver: return flag(o.FileSolver);
+    case Option::TableTendon: return flag(o.TableTendon);
+    case Option::MessagesPausePreLoading: return flag(o.MessagesPausePreLoading);
+    case Option::MessagesPauseWatch: return flag(o.MessagesPauseWatch);
+    default: return {};
+    }
+}
+
+} // namespace
+
+// A stored value that is no number of its key's type, lies outside 16 bits or outside its set
+// shows as the key's default, the run reads that default too, and OK stores it.
 TEST_F(OptionDialog, JunkStoredValuesShowTheDefaults)
 {
-    settings("[Option]\r\nSelectedTab=9\r\nCurvatureSmallRangeTo=abc\r\nConvergenceMaxIteration=x12\r\n"
-             "ChartStress=2\r\nChartMoment=-1\r\nWindowArrange=7\r\nFileSolver=0\r\nTableSolver=0\r\n");
-    auto d = load();
-    EXPECT_EQ(d->TabStrip1->currentIndex(), 0);
-    EXPECT_EQ(text(d->Text01[1]), "2E-05");
-    EXPECT_EQ(text(d->Text02[0]), "2E-05");
-    EXPECT_EQ(text(d->Text03[0]), "1000");
-    EXPECT_FALSE(d->Check11[2]->isChecked());
-    EXPECT_FALSE(d->Check11[4]->isChecked());
-    EXPECT_TRUE(d->Option51[2]->isChecked());
+    struct Row {
+        Option id;
+        const char* stored;
+        const char* shown; // and what the run reads
+    };
+    using O = Option;
+    const Row rows[] = {
+        {O::SelectedTab, "9", "1"},
+        {O::SelectedTab, "0", "1"},
+        {O::CurvatureSmallRangeTo, "abc", "2E-05"},
+        {O::CurvatureLargeRangeStep, "1e-6x", "1E-06"},
+        {O::ConvergenceMaxIteration, "abc", "1000"},
+        {O::ConvergenceMaxIteration, "x12", "1000"},
+        {O::ConvergenceMaxIteration, "2500x", "1000"},
+        {O::ConvergenceMaxIteration, "99999999999", "1000"},
+        {O::ConvergenceMaxIteration, "2500", "2500"},
+        {O::ConvergenceDiffWidth, "12.5", "6"},
+        {O::ConvergencePrecision, "40000", "3"},
+        {O::ChartStress, "2", "0"},
+        {O::ChartMoment, "-1", "0"},
+        {O::TableTendon, "abc", "1"},
+        {O::FileSolver, "1", "1"},
+        {O::MessagesPausePreLoading, "2", "0"},
+        {O::MessagesPauseWatch, "yes", "1"},
+        {O::StrainBarStep, "abc", "0.0001"},
+        {O::WindowArrange, "-5", "2"},
+        {O::WindowArrange, "7", "2"},
+        {O::WindowArrange, "3", "3"},
+    };
+    for (const Row& r : rows) {
+        const char* key = fncOptionKey(r.id).key;
+        SCOPED_TRACE(std::string(key) + "=" + r.stored);
+        settings(std::string("[Option]\r\n") + key + "=" + r.stored + "\r\n");
+        auto d = load();
+        EXPECT_EQ(shownFor(*d, r.id), r.shown);
+        if (const std::string run = runReads(r.id); !run.empty()) {
+            EXPECT_EQ(run, r.shown);
+        }
+        d->Command1_Click(0);
+        EXPECT_EQ(option(key), r.shown);
+    }
     // A stored pair of zeros loads as it is, though the dialog never stores it.
+    settings("[Option]\r\nFileSolver=0\r\nTableSolver=0\r\n");
+    auto d = load();
     EXPECT_FALSE(d->Check12->isChecked());
     EXPECT_FALSE(d->Check13[0]->isChecked());
-    settings("[Option]\r\nSelectedTab=0\r\nWindowArrange=-1\r\n");
-    auto e = load();
-    EXPECT_EQ(e->TabStrip1->currentIndex(), 0);
-    EXPECT_TRUE(e->Option51[2]->isChecked());
+}
+
+// A settings folder that cannot be written: OK says so and the dialog stays open with what the
+// user chose; Cancel's tab is written on the side and closes without a word.
+TEST_F(OptionDialog, AnOkThatCannotBeStoredSaysWhyAndKeepsTheDialogOpen)
+{
+    test::UnwritableWinDir blocked(winDir);
+    auto d = load();
+    d->show();
+    d->TabStrip1->setCurrentIndex(5);
+    d->Option51[1]->setChecked(true);
+    host.expectMessage("The options were not saved: cannot write \"" + blocked.file("Tavo.ini") +
+                           "\": Not a directory.",
+                       mb::OK, TestHost::Match::Exact);
+    d->Command1_Click(0);
+    ASSERT_EQ(host.asked().size(), 1u);
+    EXPECT_EQ(host.asked().back().buttons, mb::Information);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->result(), 0);
+    EXPECT_TRUE(d->Option51[1]->isChecked());
+    d->Command1_Click(1);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->errorNumber(), 32755);
 }
 
 TEST_F(OptionDialog, TheLargeRangeStartKeepsItsStoredValueAtLoading)
@@ -272,6 +378,8 @@ TEST_F(OptionDialog, LeavingAStrainBoxRestoresItAndCountsTheSteps)
     const Case cases[] = {
         {"-0.2", "0.2", "0.0001", true},  // 4000
         {"0", "3000", "1", false},        // exactly 3000
+        {"-0.1", "0.2", "0.0001", false}, // 3000, computed as 3000.0000000000005
+        {"-0.1", "0.2001", "0.0001", true}, // 3001
         {"0.1", "-0.1", "0.0001", false}, // To below From
         {"0", "1", "0", true},            // a zero step never gets there
         {"0.5", "0.5", "0", false},       // nowhere to go
@@ -301,7 +409,8 @@ TEST_F(OptionDialog, LeavingANumberBoxRestoresTheSavedValueOrClampsTheIterations
     EXPECT_EQ(text(d->Text01[1]), "2E-05");
 
     const std::pair<const char*, const char*> iterations[] = {
-        {"100", "500"}, {"9999", "5000"}, {"1234", "1234"}, {"", "2000"}};
+        {"100", "500"}, {"9999", "5000"}, {"1234", "1234"}, {"", "2000"},
+        {"1234.5", "2000"}}; // no iteration count: it would be read as the default
     for (auto [typed, left] : iterations) {
         d->Text03[0]->setText(typed);
         d->Text03_LostFocus(0);
@@ -340,6 +449,9 @@ TEST_F(OptionDialog, KeyFiltersByBox)
     d->Text03[2]->setFocus();
     d->Text03[2]->setText("3");
     QTest::keyClicks(d->Text03[2], "x4");
+    EXPECT_EQ(text(d->Text03[2]), "34");
+    // A letter typed with Alt is a letter all the same (the dialog's buttons have no Alt keys).
+    QTest::keyClick(d->Text03[2], Qt::Key_H, Qt::AltModifier);
     EXPECT_EQ(text(d->Text03[2]), "34");
 }
 
@@ -484,6 +596,28 @@ TEST_F(AxisTab, ShowsTheActiveChartsScaleAndOkAppliesIt)
     }
     EXPECT_FALSE(m.valueScaleAuto(1));
     EXPECT_EQ(m.valueScale(1), (ChartValueScale{false, y.Minimum, y.Maximum, y.MajorDivision}));
+}
+
+// A chart of a run paused in pre-loading has no data yet; it draws both axes 0 to 1 in 5, and
+// the tab shows that scale, which OK with Auto cleared then keeps.
+TEST_F(AxisTab, AChartWithoutDataShowsTheScaleItDraws)
+{
+    frmChart* c = open<frmChart>(2);
+    frame->mdiArea()->setActiveSubWindow(c);
+    Chart& m = c->MSChart1();
+    auto d = load();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ChartValueScale drawn = m.drawnScale(i);
+        EXPECT_EQ(texts(std::array{d->Text31[i], d->Text32[i], d->Text33[i]}), (S{"0", "1", "5"}));
+        EXPECT_EQ(texts(std::array{d->Text31[i], d->Text32[i], d->Text33[i]}),
+                  (S{formatGeneral(drawn.Minimum), formatGeneral(drawn.Maximum), std::to_string(drawn.MajorDivision)}));
+        EXPECT_TRUE(d->Check31[i]->isChecked());
+        d->Check31[i]->setChecked(false);
+    }
+    d->Command1_Click(0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(m.drawnScale(i), (ChartValueScale{false, 0, 1, 5}));
 }
 
 TEST_F(AxisTab, ARefusedOrMissingValueLeavesOnlyThatProperty)

@@ -216,6 +216,24 @@ TEST_F(PrinterDialog, DefaultWritesOnlyTheProgramsOwnDefaultPrinter)
     EXPECT_EQ(host.asked().back().buttons, 292);
 }
 
+// A settings folder that cannot be written: Default... says so; the paper list, written on the
+// side, still fills the dialog.
+TEST_F(PrinterDialog, ADefaultThatCannotBeWrittenSaysWhy)
+{
+    tavo::test::UnwritableWinDir blocked(winDir);
+    frmPrinter dlg;
+    dlg.Form_Load();
+    EXPECT_EQ(items(dlg.Combo2), (std::vector<std::string>{name(kA4), name(kA5)}));
+    host.expectMessage("Would you change the default printer of Tavo ?", tavo::mb::Yes);
+    host.expectMessage("The default printer was not saved: cannot write \"" + blocked.file("win.ini") +
+                           "\": Not a directory.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    dlg.Command1_Click(2);
+    EXPECT_EQ(host.asked().back().buttons, tavo::mb::Information);
+    dlg.Command1_Click(0);
+    EXPECT_EQ(dlg.errorNumber(), 0);
+}
+
 TEST_F(PrinterDialog, HelpNamesTheDefaultButtonsEffect)
 {
     frmPrinter dlg;

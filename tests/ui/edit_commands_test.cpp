@@ -18,8 +18,13 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,8 +66,67 @@ protected:
         return c;
     }
 
+    // The solver table of a long run: 480 steps of 15 values, each cell "v<row>x<col>", under
+    // the headers H1..H15; value columns an inch wide, the step column half an inch.
+    frmTable* longSolverTable()
+    {
+        frmTable* t = open<frmTable>(4);
+        FlexGrid& g = t->MSFlexGrid1();
+        g.setCols(g.FixedCols() + kValueCols);
+        g.setRows(g.FixedRows() + kSteps);
+        g.setColWidth(0, 720);
+        for (int c = 1; c <= kValueCols; ++c) {
+            g.setTextMatrix(0, c, "H" + std::to_string(c));
+            g.setColWidth(c, 1440);
+        }
+        for (int r = 1; r <= kSteps; ++r) {
+            g.setRowHeight(r, 240);
+            g.setTextMatrix(r, 0, std::to_string(r));
+            for (int c = 1; c <= kValueCols; ++c)
+                g.setTextMatrix(r, c, "v" + std::to_string(r) + "x" + std::to_string(c));
+        }
+        frame->mdiArea()->setActiveSubWindow(t);
+        return t;
+    }
+    static constexpr int kSteps = 480, kValueCols = 15;
+
     QString pdf(const char* name) const { return QString::fromStdString(winDir.file(name)); }
 };
+
+// The words of each page of a printed file (pdftotext ends every page with a form feed).
+std::vector<std::vector<std::string>> pageWords(const std::string& text)
+{
+    std::vector<std::vector<std::string>> pages(1);
+    std::string word;
+    for (char ch : text + "\f") {
+        if (ch == '\f' || std::isspace(static_cast<unsigned char>(ch))) {
+            if (!word.empty())
+                pages.back().push_back(word);
+            word.clear();
+            if (ch == '\f')
+                pages.emplace_back();
+        } else {
+            word += ch;
+        }
+    }
+    while (!pages.empty() && pages.back().empty())
+        pages.pop_back();
+    return pages;
+}
+
+bool holds(const std::vector<std::string>& words, const std::string& w)
+{
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// The page's "Page k of n" line, as "k of n".
+std::string pageLine(const std::vector<std::string>& words)
+{
+    for (size_t i = 0; i + 3 < words.size(); ++i)
+        if (words[i] == "Page" && words[i + 2] == "of")
+            return words[i + 1] + " of " + words[i + 3];
+    return "";
+}
 
 // A grid with one fixed row and column, rows numbered 1..n in column 0.
 void numbered(FlexGrid& g, int rows)
@@ -137,20 +201,124 @@ TEST_F(EditCommands, OriginalColumnWidthSetsExactlyTheSelectedColumns)
         EXPECT_EQ(g.ColWidth(c), c >= 2 && c <= 4 ? 800 : 1234) << c;
 }
 
-TEST_F(EditCommands, TableAndChartPrintOnOnePageOfTheChosenPdfFile)
+TEST_F(EditCommands, TableAndChartPrintIntoTheChosenPdfFile)
 {
     table();
     host.expectSave(winDir.file("table.pdf"));
     frame->mnuFilePrint_Click(2);
     EXPECT_EQ(host.asked().back().request.defaultExt, "pdf");
     const test::Printed t = test::readPdf(pdf("table.pdf"));
-    EXPECT_EQ(t.pages, 1);
+    ASSERT_GE(t.pages, 1);
+    for (const char* word : {"Table - Solver", "Load", "Compression", "11", "36"})
+        EXPECT_NE(t.text.find(word), std::string::npos) << word;
 
     chart();
     host.expectPrint(PrintDialogResult{false, 1}).expectSave(winDir.file("chart.pdf"));
     frame->mnuFilePrint_Click(1);
-    EXPECT_EQ(host.asked()[host.asked().size() - 2].printFlags, 0x4000C);
-    EXPECT_EQ(test::readPdf(pdf("chart.pdf")).pages, 1);
+    EXPECT_EQ(host.asked()[host.asked().size() - 2].printFlags, 0x40004);
+    EXPECT_EQ(test::readPdf(pdf("chart.pdf")).pages, 1); // a chart stays on one page
+}
+
+TEST_F(EditCommands, ALongWideSolverTablePrintsWholeDownThenAcross)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is needed to read the pages";
+    longSolverTable();
+    host.expectSave(winDir.file("solver.pdf"));
+    frame->mnuFilePrint_Click(2);
+    const test::Printed printed = test::readPdf(pdf("solver.pdf"));
+    const auto pages = pageWords(printed.text);
+    const int n = int(pages.size());
+    ASSERT_EQ(printed.pages, n);
+
+    // The printable page in twips: as many inch-wide columns as fit beside the step column
+    // go on a page; the rows need at least the table's height over the page's.
+    const QPrinter& printer = programPrinter();
+    const QRectF area = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const int perPage = int((area.width() * 1440 - 720) / 1440);
+    ASSERT_GT(perPage, 0);
+    const int across = (kValueCols + perPage - 1) / perPage;
+    ASSERT_GT(across, 1);
+    ASSERT_EQ(n % across, 0);
+    const int down = n / across;
+    const double pageHeight = area.height() * 1440 - 240; // less the repeated header row
+    EXPECT_GE(down, int(std::ceil(kSteps * 240 / pageHeight)));
+    EXPECT_LE(down, int(std::ceil(kSteps / std::floor((pageHeight - 720) / 240)))); // the caption line
+
+    std::vector<int> seen(size_t(kSteps + 1) * (kValueCols + 1), 0);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(k + 1);
+        const auto& words = pages[size_t(k)];
+        EXPECT_EQ(pageLine(words), std::to_string(k + 1) + " of " + std::to_string(n));
+        EXPECT_TRUE(holds(words, "Table") && holds(words, "Solver"));
+        // Down first, then across: page k holds the columns of its band, with their headers.
+        const int band = k / down;
+        for (int c = 1; c <= kValueCols; ++c)
+            EXPECT_EQ(holds(words, "H" + std::to_string(c)), (c - 1) / perPage == band) << c;
+        for (const std::string& w : words) {
+            int r = 0, c = 0;
+            if (std::sscanf(w.c_str(), "v%dx%d", &r, &c) == 2 && r >= 1 && r <= kSteps && c >= 1 && c <= kValueCols)
+                ++seen[size_t(r) * (kValueCols + 1) + size_t(c)];
+        }
+    }
+    // Every cell once: nothing cut off, nothing printed twice.
+    for (int r = 1; r <= kSteps; ++r)
+        for (int c = 1; c <= kValueCols; ++c)
+            ASSERT_EQ(seen[size_t(r) * (kValueCols + 1) + size_t(c)], 1) << "row " << r << " column " << c;
+    EXPECT_TRUE(holds(pages.front(), "v1x1"));
+    EXPECT_TRUE(holds(pages[size_t(down - 1)], "v480x1"));
+    EXPECT_TRUE(holds(pages.back(), "v480x15"));
+}
+
+TEST_F(EditCommands, APrintThatCannotStartSaysWhyAndMakesNoFile)
+{
+    winDir.write("blocker", "a file, not a folder");
+    const std::string target = winDir.file("blocker") + "/print.pdf";
+    table();
+    host.expectSave(target);
+    host.expectMessage("Cannot print to \"" + target + "\": Not a directory.", mb::OK, TestHost::Match::Exact);
+    frame->mnuFilePrint_Click(2);
+    chart();
+    host.expectPrint(PrintDialogResult{false, 1}).expectSave(target);
+    host.expectMessage("Cannot print to \"" + target + "\": Not a directory.", mb::OK, TestHost::Match::Exact);
+    frame->mnuFilePrint_Click(1);
+    EXPECT_EQ(winDir.read("blocker"), "a file, not a folder");
+}
+
+TEST_F(EditCommands, BothPrintsProposeTheProjectsPdfAndThePageRangeIsHonoured)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is needed to read the pages";
+    const std::string saved = gProjectFile;
+    gProjectFile = winDir.file("beam.inp");
+    longSolverTable();
+    host.expectSave(winDir.file("all.pdf"));
+    frame->mnuFilePrint_Click(2);
+    EXPECT_EQ(host.asked().back().request.fileName, winDir.file("beam.inp.pdf"));
+    const int n = test::readPdf(pdf("all.pdf")).pages;
+    ASSERT_GT(n, 3);
+
+    host.expectPrint(PrintDialogResult{false, 1, 2, 3}).expectSave(winDir.file("some.pdf"));
+    frame->mnuFilePrint_Click(1);
+    EXPECT_EQ(host.asked()[host.asked().size() - 2].request.fileName, winDir.file("beam.inp.pdf"));
+    EXPECT_EQ(host.asked().back().request.fileName, winDir.file("beam.inp.pdf"));
+    const auto some = pageWords(test::readPdf(pdf("some.pdf")).text);
+    ASSERT_EQ(some.size(), 2u);
+    EXPECT_EQ(pageLine(some[0]), "2 of " + std::to_string(n));
+    EXPECT_EQ(pageLine(some[1]), "3 of " + std::to_string(n));
+
+    // A range the document does not reach prints nothing and says so.
+    host.expectPrint(PrintDialogResult{false, 1, n + 1, n + 5}).expectSave(winDir.file("none.pdf"));
+    host.expectMessage("Cannot print to \"" + winDir.file("none.pdf") + "\": it has " + std::to_string(n) +
+                           " pages, not page " + std::to_string(n + 1) + " to " + std::to_string(n + 5) + ".",
+                       mb::OK, TestHost::Match::Exact);
+    frame->mnuFilePrint_Click(1);
+    EXPECT_FALSE(std::filesystem::exists(winDir.file("none.pdf")));
+    // The toolbar's print takes every page again.
+    host.expectSave(winDir.file("again.pdf"));
+    frame->mnuFilePrint_Click(2);
+    EXPECT_EQ(test::readPdf(pdf("again.pdf")).pages, n);
+    gProjectFile = saved;
 }
 
 TEST_F(EditCommands, CancelledDialogsPrintNothing)
@@ -215,16 +383,4 @@ TEST_F(EditCommands, WithoutAChildWindowTheCommandsDoNothing)
     frame->mnuEditGrid_Click(2);
     frame->mnuFilePrint_Click(2);
     EXPECT_TRUE(host.asked().empty());
-}
-
-TEST(UserGuide, CoversTheWindowsCommandsOptionsAndFileFormatsWithItsPicture)
-{
-    const std::filesystem::path help = std::filesystem::path(QT_TESTCASE_SOURCEDIR) / "../../help";
-    std::ifstream in(help / "Tavo.html");
-    ASSERT_TRUE(in) << help;
-    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* part : {"id=\"windows\"", "id=\"commands\"", "id=\"options\"", "id=\"project\"",
-                             "id=\"solver\"", "src=\"run.png\""})
-        EXPECT_NE(html.find(part), std::string::npos) << part;
-    EXPECT_TRUE(std::filesystem::exists(help / "run.png"));
 }

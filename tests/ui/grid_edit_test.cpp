@@ -200,6 +200,7 @@ TEST_F(GridEditTest, ACommitWithoutAChangeRunsNoRule)
     typeAndCommit(1, "File", "/a.ss");
     EXPECT_EQ(cell(w, 1, "Area"), "100");
     EXPECT_EQ(cell(w, 1, "Type"), "Elastic");
+    w->discardRows();
     ASSERT_TRUE(w->close());
     openWith(0, {{"Use", "+"}, {"Span", "3000"}, {"Flexural Span", "3000"}});
     setCell(w, 2, "Use", "+");
@@ -324,32 +325,37 @@ TEST_F(GridEditTest, KeyFiltersByColumn)
 
 TEST_F(GridEditTest, ArrowsTabAndF2InsideTheEditors)
 {
+    showActive();
     openWith(1, {{"Width", "300"}});
     go(w, 1, "Width");
-    QTest::keyClick(w->gridView(), Qt::Key_F2);
+    w->gridView()->setFocus();
+    press(Qt::Key_F2);
     EXPECT_EQ(openEditor(w), "Text1");
-    QTest::keyClick(w->Text1, Qt::Key_Down); // a non-empty cell: the caret moves, the editor stays
+    ASSERT_EQ(QApplication::focusWidget(), w->Text1);
+    press(Qt::Key_Down); // a non-empty cell: the caret moves, the editor stays
     EXPECT_EQ(w->Text1->cursorPosition(), 3);
-    QTest::keyClick(w->Text1, Qt::Key_Up);
+    press(Qt::Key_Up);
     EXPECT_EQ(w->Text1->cursorPosition(), 0);
     EXPECT_EQ(openEditor(w), "Text1");
-    QTest::keyClick(w->Text1, Qt::Key_Tab); // commits, then moves right
+    press(Qt::Key_Tab); // commits, then moves right once
     EXPECT_EQ(openEditor(w), "");
     EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Height"));
 
-    QTest::keyClick(w->gridView(), Qt::Key_F2, Qt::ShiftModifier); // an empty cell: arrows commit and move
-    QTest::keyClicks(w->Text1, "10");
-    QTest::keyClick(w->Text1, Qt::Key_Right);
+    press(Qt::Key_F2, Qt::ShiftModifier); // an empty cell: arrows commit and move
+    type("10");
+    press(Qt::Key_Right);
     EXPECT_EQ(cell(w, 1, "Height"), "10");
     EXPECT_EQ(cell(w, 1, "Area"), "3000");
     EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Area"));
 
     go(w, 1, "Output"); // the check box commits and moves on every arrow
-    w->fncShowEditor();
-    QTest::keyClick(w->Check1, Qt::Key_Space);
-    QTest::keyClick(w->Check1, Qt::Key_Up); // on the first row: commits and stays
+    press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), w->Check1);
+    press(Qt::Key_Space);
+    press(Qt::Key_Up); // on the first row: commits and stays
     EXPECT_EQ(cell(w, 1, "Output"), "+");
     EXPECT_EQ(w->MSFlexGrid1().Row(), 1);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Output"));
 }
 
 TEST_F(GridEditTest, APasteWithOneBadCellChangesNothing)
@@ -474,4 +480,111 @@ TEST_F(GridEditTest, AScrollAColumnResizeOrAWindowResizeCommitsTheEditor)
     editWidth("3");
     w->resize(w->width() + 40, w->height());
     EXPECT_EQ(cell(w, 1, "Area"), "30");
+}
+
+// Each key that ends an edit or stays inside it, in every editor kind, on a filled and on an
+// empty cell, pressed with the window active and the editor holding the focus: where the current
+// cell is afterwards, and whether the editor is still open.
+TEST_F(GridEditTest, KeysInTheEditorsMoveTheCurrentCellAsTheKeyTableSays)
+{
+    showActive();
+    // The Bar grid has every kind of editor; each edit starts on row 2, away from the edges.
+    struct Editor {
+        const char* kind;
+        const char* header;
+        const char* filled;
+    } const editors[] = {
+        {"text", "Area", "300"},     {"count", "Number", "2"}, {"list", "Type", "Elastic"},
+        {"combo", "Diameter", "13"}, {"check", "Output", "+"}, {"file", "File", "/x/a.ss"},
+    };
+    struct Move {
+        int rows, cols;
+        bool open; // the editor still open over its cell
+    };
+    constexpr Move stay{0, 0, true}, here{0, 0, false}, down{1, 0, false}, up{-1, 0, false},
+        left{0, -1, false}, right{0, 1, false};
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        Move filled[6], empty[6]; // by editor: text, count, list, combo, check, file
+    } const cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, {down, down, down, down, down, down}, {down, down, down, down, down, down}},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, {here, here, here, here, here, here}, {here, here, here, here, here, here}},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, {right, right, right, right, right, right}, {right, right, right, right, right, right}},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, {right, right, right, right, right, right}, {right, right, right, right, right, right}},
+        {"Left", Qt::Key_Left, Qt::NoModifier, {stay, stay, stay, stay, left, stay}, {left, left, stay, left, left, left}},
+        {"Right", Qt::Key_Right, Qt::NoModifier, {stay, stay, stay, stay, right, stay}, {right, right, stay, right, right, right}},
+        {"Up", Qt::Key_Up, Qt::NoModifier, {stay, stay, stay, stay, up, stay}, {up, up, stay, stay, up, up}},
+        {"Down", Qt::Key_Down, Qt::NoModifier, {stay, stay, stay, stay, down, stay}, {down, down, stay, stay, down, down}},
+    };
+    openWith(2, {});
+    QWidget* grid = w->gridView();
+    const tavo::FlexGrid& g = w->MSFlexGrid1();
+    for (const Case& c : cases) {
+        for (int e = 0; e < 6; ++e) {
+            for (bool filled : {true, false}) {
+                const Editor& ed = editors[e];
+                SCOPED_TRACE(std::string(c.name) + " in the " + ed.kind + " editor on " +
+                             (filled ? "a filled" : "an empty") + " cell");
+                setCell(w, 2, ed.header, filled ? ed.filled : "");
+                go(w, 2, ed.header);
+                grid->setFocus();
+                ASSERT_EQ(QApplication::focusWidget(), grid);
+                press(Qt::Key_F2);
+                ASSERT_NE(openEditor(w), "");
+                ASSERT_NE(QApplication::focusWidget(), grid);
+                press(c.key, c.mods);
+                const Move m = (filled ? c.filled : c.empty)[e];
+                EXPECT_EQ(g.Row(), 2 + m.rows);
+                EXPECT_EQ(g.Col(), col(w, ed.header) + m.cols);
+                EXPECT_EQ(openEditor(w) != "", m.open);
+                if (!m.open) {
+                    EXPECT_EQ(QApplication::focusWidget(), grid);
+                }
+                w->commitEditor();
+            }
+        }
+    }
+}
+
+TEST_F(GridEditTest, TypingAColumnDownWithEnterFillsThatColumn)
+{
+    showActive();
+    openWith(1, {});
+    go(w, 1, "Width");
+    w->gridView()->setFocus();
+    for (const char* number : {"111", "222", "333"}) {
+        type(number);
+        press(Qt::Key_Return);
+    }
+    EXPECT_EQ(cell(w, 1, "Width"), "111");
+    EXPECT_EQ(cell(w, 2, "Width"), "222");
+    EXPECT_EQ(cell(w, 3, "Width"), "333");
+    EXPECT_EQ(cell(w, 2, "Height"), "");
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 4);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Width"));
+}
+
+// A project holding the most solids it can has grid rows past 32767: they take typing like any
+// other, and only storing them meets the limit.
+TEST_F(GridEditTest, RowsPast32767TakeAnEdit)
+{
+    model<Solid>(std::vector<Solid>(32767, defaultRecord<Solid>()));
+    showActive();
+    w = open(1);
+    ASSERT_EQ(w->MSFlexGrid1().Rows(), 1 + 32767 + 10);
+    go(w, 32768, "Width");
+    w->gridView()->setFocus();
+    type("5");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(w, 32768, "Width"), "5");
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 32769);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Width"));
+    host.expectMessage("Solid 32768: a project holds at most 32767 of a kind.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 32768);
+    EXPECT_EQ(gSolidCount, 32767);
+    EXPECT_TRUE(host.verify());
 }

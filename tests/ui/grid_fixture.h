@@ -16,6 +16,7 @@
 #include "ui/main/mdiMain.h"
 #include "ui/main/result_slots.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QTest>
 
@@ -63,6 +64,31 @@ protected:
     }
 
     frmGrid* open(int kind) { return static_cast<frmGrid*>(showObjectGrid(frame.get(), kind)); }
+
+    // The frame shown and active, so the focus moves between the editors and the grid as it
+    // does for a user (the offscreen platform activates windows too).
+    void showActive()
+    {
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    // A key as the user presses it: to the widget holding the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, mods);
+    }
+    // Characters typed one by one, each to the widget holding the focus at that moment.
+    static void type(const std::string& keys)
+    {
+        for (char ch : keys) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, ch);
+        }
+    }
 
     // Grid column of a header in the open grid's kind.
     static int col(const frmGrid* w, const std::string& header)

@@ -109,18 +109,18 @@ TEST_F(GridTest, RecordsShowInModelOrderAndStoreBackWithEmptyRowsSqueezedOut)
     }
     setCell(w, 7, "Type", " ");
     setCell(w, 1, "Use", "x"); // any text but "+" is unchecked
+    // The row holding one blank is a row, and its empty numbers are none the user saw.
+    host.expectMessage("Solid 7, Number: empty.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    ASSERT_FALSE(w->close());
+    setCell(w, 7, "Type", "");
     ASSERT_TRUE(w->close());
-    ASSERT_EQ(gSolidCount, 4);
-    EXPECT_EQ(gSolids.size(), 5u);
+    ASSERT_EQ(gSolidCount, 3);
+    EXPECT_EQ(gSolids.size(), 4u);
     EXPECT_EQ(gSolids[0].Use, 0);
     EXPECT_EQ(gSolids[0].Width, 0.333333333333333); // rounded to 15 digits by the cell
     EXPECT_EQ(gSolids[1].WatchStrain, "0.002");
     EXPECT_EQ(gSolids[2].Use, 0);
     EXPECT_EQ(gSolids[2].ElasticModulus, 28000);
-    // The row holding one blank: every empty number is the field's default.
-    EXPECT_EQ(gSolids[3].Type, " ");
-    EXPECT_EQ(gSolids[3].Number, 1);
-    EXPECT_EQ(gSolids[3].UltimateStrain, 0.0035);
 }
 
 TEST_F(GridTest, StoreConvertsCellsByColumnClass)
@@ -177,6 +177,74 @@ TEST_F(GridTest, ABadCellKeepsTheWindowOpenAndTheModelAsItWas)
         w->discardRows();
         ASSERT_TRUE(w->close());
     }
+}
+
+// An emptied number or count the user could type in that row would be stored as a value never
+// shown; a cell that opens no editor in its row is stored as before.
+TEST_F(GridTest, AnEmptiedNumberIsRefusedWhereTheRowOpensAnEditorOnIt)
+{
+    struct Case {
+        int kind;
+        std::vector<std::pair<const char*, const char*>> row;
+        const char* emptied;
+        const char* message; // "" when the row is stored
+    } cases[] = {
+        {1, {}, "Width", "Solid 1, Width: empty."},
+        {1, {}, "Number", "Solid 1, Number: empty."},
+        {1, {}, "Elastic Modulus", "Solid 1, Elastic Modulus: empty."},
+        {1, {{"Output", "+"}}, "Watch Strain", ""},
+        {2, {}, "Diameter", ""},
+        {2, {}, "Yield Strain", "Bar 1, Yield Strain: empty."},
+        {3, {{"Prestressing", "Pre-tensioning"}}, "Sheath Diameter", ""},
+        {3, {{"Prestressing", "Post-tensioning"}}, "Sheath Diameter", "Tendon 1, Sheath Diameter: empty."},
+        {3, {{"Prestressing", "Post-tensioning"}}, "Sheath Area", "Tendon 1, Sheath Area: empty."},
+        {0, {}, "Shear Span", ""},
+        {0, {}, "Half Span Fiber Length", ""},
+        {0, {}, "Span", "Beam 1, Span: empty."},
+        {0, {}, "Half Span Fiber Number", "Beam 1, Half Span Fiber Number: empty."},
+        {4, {}, "Force", "Axial Force 1, Force: empty."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.emptied);
+        model<Beam>({defaultRecord<Beam>()});
+        model<Solid>({defaultRecord<Solid>()});
+        model<Bar>({defaultRecord<Bar>()});
+        model<Tendon>({defaultRecord<Tendon>()});
+        model<AxialForce>({defaultRecord<AxialForce>()});
+        frmGrid* w = open(c.kind);
+        for (auto [h, t] : c.row) setCell(w, 1, h, t);
+        setCell(w, 1, c.emptied, "");
+        if (*c.message) {
+            host.expectMessage(c.message, tavo::mb::OK, tavo::TestHost::Match::Exact);
+            EXPECT_FALSE(w->close());
+            EXPECT_EQ(w->MSFlexGrid1().Row(), 1);
+            EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, c.emptied));
+            EXPECT_TRUE(host.verify());
+            w->discardRows();
+        }
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_F(GridTest, SaveStopsOnAnEmptiedNumberAndShowsIt)
+{
+    model<Solid>({defaultRecord<Solid>(), defaultRecord<Solid>()});
+    const std::string path = winDir.file("p.inp");
+    gProjectFile = path;
+    showActive();
+    frmGrid* w = open(1);
+    w->gridView()->setFocus();
+    for (const char* header : {"Width", "Elastic Modulus"}) {
+        go(w, 2, header);
+        press(Qt::Key_Delete);
+    }
+    go(w, 1, "Use");
+    host.expectMessage("Solid 2, Width: empty.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    frame->mnuFileManage_Click(2);
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_EQ(objectGrid(1), w);
+    EXPECT_EQ(w->MSFlexGrid1().Row(), 2);
+    EXPECT_EQ(w->MSFlexGrid1().Col(), col(w, "Width"));
 }
 
 TEST_F(GridTest, SaveAndJobStopWhileAGridCannotBeStored)

@@ -6,15 +6,15 @@
 #include "platform/controls/chart.h"
 #include "platform/core/host.h"
 #include "platform/core/seqfile.h"
+#include "tests/support/file_size_limit.h"
 
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include <chrono>
-#include <csignal>
 #include <sstream>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -228,25 +228,7 @@ TEST_F(JobTest, SolverTextFileOverwriteQuestionAndFailures)
     EXPECT_EQ(gJobState, JobEnded);
 }
 
-// Files may grow only to a size while the guard lives; too large a write fails instead of
-// stopping the program.
-struct FileSizeLimit {
-    rlimit before{};
-    void (*handler)(int) = nullptr;
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &before);
-        handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = before;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, handler);
-    }
-};
+using tavo::test::FileSizeLimit;
 
 // Rows that stop reaching the disk during the run end the job with the file's name and why.
 TEST_F(JobTest, SolverTextFileThatFailsDuringTheRunEndsTheJob)
@@ -328,6 +310,23 @@ TEST_F(JobTest, PausedRunHasItsRowsOnDisk)
     frame->mnuFileJob_Click(0);
     ASSERT_GE(steps, 16);
     EXPECT_EQ(lines, 1 + steps); // the header and one line per step
+}
+
+// Junk in the options reads as their defaults in the job too: no error stops it, in a window
+// arrangement or a 16-bit count, and the run converges with the default iteration limit.
+TEST_F(JobTest, JunkOptionsRunWithTheirDefaults)
+{
+    option("CurvatureLargeRangeTo", "1.5E-07");
+    option("WindowArrange", "-5");
+    option("ConvergenceMaxIteration", "99999999999");
+    option("ConvergencePrecision", "abc");
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("junk.inp", elasticProject())));
+    EXPECT_EQ(frame->panel("Max. Iteration")->text().toStdString(), "1000");
+    host.expectMessage("Loading end.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    frame->mnuFileJob_Click(0);
+    EXPECT_EQ(solverRows(), 4); // the header, curvatures 0, 1E-07 and the row to come
+    EXPECT_EQ(gJobState, JobEnded);
 }
 
 TEST_F(JobTest, ResultWindowsOpenInOrderUnderTheirOptions)

@@ -20,8 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <unistd.h>
 
@@ -157,6 +162,24 @@ TEST_F(Frame, ControlsAreKeyedInOrder)
     EXPECT_NE(mdiMain::versionCaption().find(" Rev."), std::string::npos);
 }
 
+TEST_F(Frame, StatusPanelsSayWhatTheyShow)
+{
+    load();
+    // The panels have no captions; each tip names its panel and what it holds.
+    const std::pair<const char*, const char*> tips[] = {
+        {"Beam Top", "top edge"},       {"Beam Bottom", "bottom edge"},
+        {"Status", "Loading"},          {"Count", "iterations of the current step"},
+        {"Max. Iteration", "the most iterations"}, {"Mu", "largest moment"},
+        {"Date", "Date"},               {"Time", "Time"},
+    };
+    for (const auto& [key, words] : tips) {
+        const QString tip = frame->panel(key)->toolTip();
+        EXPECT_TRUE(tip.startsWith(QString::fromUtf8(key))) << key << ": " << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(words))) << key << ": " << tip.toStdString();
+    }
+    EXPECT_TRUE(frame->panel("Space1")->toolTip().isEmpty());
+}
+
 TEST_F(Frame, PausedLookSetsItemAndButtonTogether)
 {
     load();
@@ -210,6 +233,39 @@ TEST_F(Frame, UnreadableSettingsFileIsReportedAtTheStart)
     load();
     frame.reset();
     EXPECT_TRUE(std::filesystem::is_fifo(ini));
+}
+
+// A NUL byte in a settings line: the start names the line once, that key takes its default, the
+// others are read, and the frame's own writes leave the line as it was.
+TEST_F(Frame, SettingsLineWithANulByteIsReportedOnceAndSkipped)
+{
+    const std::string ini = winDir.file(fncMainSettingsFile());
+    const std::string damaged("StatusBar=0\0" "1", 13);
+    winDir.write(fncMainSettingsFile(), "[Tool]\r\nToolBar=0\r\n" + damaged + "\r\n");
+    host.expectMessage("In the settings file " + ini + ", line 3, column 12 holds a NUL byte: that line is not "
+                       "read, so its setting takes its default; the line stays in the file as it is.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    load();
+    EXPECT_FALSE(frame->mnuToolBar[0]->isChecked());
+    EXPECT_TRUE(frame->mnuToolBar[1]->isChecked());
+    frame->mnuToolBar_Click(1); // the status bar off: its key is written anew
+    EXPECT_EQ(settingsText("Tool", "StatusBar"), "0");
+    EXPECT_EQ(winDir.read(fncMainSettingsFile()), "[Tool]\r\nToolBar=0\r\n" + damaged + "\r\nStatusBar=0\r\n");
+}
+
+// A settings file over 256 MB is not read at all (a sparse file stands in for it).
+TEST_F(Frame, OversizedSettingsFileIsReportedAtTheStart)
+{
+    const std::string ini = winDir.file(fncMainSettingsFile());
+    winDir.write(fncMainSettingsFile(), "[Tool]\r\nToolBar=0\r\n");
+    ASSERT_EQ(::truncate(ini.c_str(), 3000000000), 0);
+    host.expectMessage("The settings file " + ini + " is not read: it is 3000000000 bytes long; files over 256 MB "
+                       "(268435456 bytes) are not read. Tavo starts with its default settings and leaves the file as it is.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    load();
+    EXPECT_TRUE(frame->mnuToolBar[0]->isChecked());
+    frame.reset();
+    EXPECT_EQ(std::filesystem::file_size(ini), 3000000000u);
 }
 
 TEST_F(Frame, FixedSizeModeSnapsBackToTheStoredPlacement)
@@ -723,6 +779,33 @@ TEST(StartUp, VersionTestAndHelpFile)
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(versionIsSupported(text), ok) << text;
     EXPECT_EQ(helpFilePath("/opt/tavo"), "/opt/tavo/help/Tavo.html");
+}
+
+// Under a file-size limit a write past it fails with "File too large" and the program lives on
+// to report it. Tried in a child process, whose limit and signals die with it.
+TEST(StartUp, AFileSizeLimitFailsTheWriteInsteadOfKillingTheProgram)
+{
+    const std::string path = std::filesystem::temp_directory_path() / ("tavo-fsize-" + std::to_string(::getpid()));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        ignoreFileSizeSignal();
+        rlimit small{};
+        ::getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const char bytes[32] = {};
+        const bool first = ::write(fd, bytes, sizeof bytes) == 16; // up to the limit
+        const bool refused = ::write(fd, bytes, sizeof bytes) < 0 && errno == EFBIG;
+        ::_exit(fd >= 0 && first && refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace

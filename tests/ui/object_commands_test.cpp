@@ -80,6 +80,35 @@ TEST_F(CurveTest, DefaultRangesAndTheWatchPoint)
         ASSERT_EQ(p.second, 0);
 }
 
+TEST_F(CurveTest, ARangeLandingOnToDrawsTo)
+{
+    // Steps of 0.25 add up exactly, so the last strain is To itself, upwards and downwards.
+    // Elastic with modulus 1000: the stress is 1000 times the strain.
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* step;
+        std::vector<std::pair<double, double>> points; // (percent, stress)
+    } cases[] = {
+        {"-0.5", "0.5", "0.25", {{-50, -500}, {-25, -250}, {0, 0}, {25, 250}, {50, 500}}},
+        {"0.5", "-0.5", "-0.25", {{50, 500}, {25, 250}, {0, 0}, {-25, -250}, {-50, -500}}},
+        {"0.25", "0.25", "0.25", {{25, 250}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.step);
+        option("StrainSolidFrom", c.from);
+        option("StrainSolidTo", c.to);
+        option("StrainSolidStep", c.step);
+        const MaterialCurve curve = fncCurveOfRow(1, solidCells([](Solid& s) {
+            s.Type = "Elastic";
+            s.ElasticModulus = 1000;
+        }), 1);
+        ASSERT_EQ(curve.refusal, "");
+        EXPECT_EQ(curve.rowCount, static_cast<int>(c.points.size()) + 2);
+        EXPECT_EQ(curve.points, c.points);
+    }
+}
+
 TEST_F(CurveTest, RangesThatCannotBeDrawnAreRefusedAtOnce)
 {
     struct Case {
@@ -493,5 +522,6 @@ TEST_F(SetDefaultTest, ASettingsFileThatCannotBeWrittenIsNamed)
     // A folder where the settings file belongs: no rewrite can land.
     fs::create_directories(winDir.file(fncMainSettingsFile()));
     EXPECT_EQ(fncDefaultsFromRow(4, cellsOf(defaultRecord<AxialForce>()), 1),
-              "Can't write the defaults to \"" + winDir.file(fncMainSettingsFile()) + "\".");
+              "The defaults were not saved: cannot write \"" + winDir.file(fncMainSettingsFile()) +
+                  "\": it is not a regular file.");
 }

@@ -3,6 +3,7 @@
 #include "tests/ui/main_fixture.h"
 
 #include "platform/core/profile.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/main/project_file.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -109,7 +112,7 @@ TEST_F(Project, MissingKeysTakeDefaultsEmptyTextsStayEmpty)
 {
     load();
     const std::string path = project("partial.inp",
-        "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=\r\nNumber=\r\nOutput=1x\r\nWidth=200\r\n"
+        "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=\r\nNumber=\r\nOutput= +1 \r\nWidth=200\r\n"
         "[Bars]\r\nAll=1\r\n[Bar0]\r\nDepth=450\r\n"
         "[Tendons]\r\nAll=1\r\n[Tendon0]\r\n");
     ASSERT_TRUE(frame->fncReadInputFile(path));
@@ -117,7 +120,7 @@ TEST_F(Project, MissingKeysTakeDefaultsEmptyTextsStayEmpty)
     EXPECT_EQ(s.Type, "");
     EXPECT_EQ(s.Width, 200);
     EXPECT_EQ(s.Use, 1);
-    EXPECT_EQ(s.Output, 1); // integers read their leading digits
+    EXPECT_EQ(s.Output, 1); // a whole number may carry a sign
     EXPECT_EQ(s.Number, 0); // present but empty
     EXPECT_EQ(s.ElasticModulus, 28000);
     // The constant through its 15-digit text, not the constant itself.
@@ -195,6 +198,21 @@ TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
         // A control byte in a value shows in the refusal.
         {"[Solids]\r\nAll=1\r\n[Solid0]\r\nWidth=1\x1d\r\n", "section [Solid0], key \"Width\": \"1\\x1d\" is not a number."},
         {std::string("\xFF\xFE[\0B\0", 6), "it is UTF-16 text, which is not read (save it as UTF-8 or ANSI text)."},
+        // An integer is a whole number, not its leading digits.
+        {"[Solids]\r\nAll=6e1\r\n", "section [Solids], key \"All\": \"6e1\" is not a whole number."},
+        {"[Bars]\r\nAll=1\r\n[Bar0]\r\nNumber=2.5\r\n", "section [Bar0], key \"Number\": \"2.5\" is not a whole number."},
+        {"[Beams]\r\nAll=1\r\n[Beam0]\r\nHalfSpanFiberNumber=1e3\r\n",
+         "section [Beam0], key \"HalfSpanFiberNumber\": \"1e3\" is not a whole number."},
+        {"[Solids]\r\nAll=1\r\n[Solid0]\r\nOutput=1x\r\n", "section [Solid0], key \"Output\": \"1x\" is not a whole number."},
+        {"[Solids]\r\nAll=1\r\n[Solid0]\r\nUse=-\r\n", "section [Solid0], key \"Use\": \"-\" is not a whole number."},
+        // A NUL byte would cut the value or the key it stands in.
+        {std::string("[Beams]\r\nAll=1\r\n[Beam0]\r\nSpan=60\0" "00\r\n", 37), "line 4, column 8 holds a NUL byte."},
+        {std::string("[Beams]\r\nAll=1\r\n[Beam0]\r\nSp\0" "an=6000\r\n", 37), "line 4, column 3 holds a NUL byte."},
+        // A number too long for the readers' buffer is not read cut.
+        {"[Beams]\r\nAll=1\r\n[Beam0]\r\nSpan=" + std::string(296, '0') + "6000\r\n",
+         "section [Beam0], key \"Span\": the value is 300 characters long, too long for a number (254 at most)."},
+        {"[Solids]\r\nAll=" + std::string(254, '0') + "1\r\n",
+         "section [Solids], key \"All\": the value is 255 characters long, too long for a number (254 at most)."},
     };
     load();
     const std::string good = project("good.inp", kSmallProject);
@@ -220,6 +238,39 @@ TEST_F(Project, DamagedFileIsRefusedAndNothingChanges)
         for (QAction* a : frame->mnuFileRecentPath)
             EXPECT_NE(a->text().toStdString(), bad);
     }
+}
+
+// Texts are read whole, however long, so a save writes back what was read; a number of 254
+// characters, the most the readers' buffer holds, still reads.
+TEST_F(Project, LongValuesAreReadWhole)
+{
+    load();
+    const std::string file = "/data/" + std::string(290, 'f') + "/c30.ss"; // 304 characters
+    const std::string watch(1000, 'w');
+    const std::string text = "[Beams]\r\nAll=1\r\n[Beam0]\r\nSpan=" + std::string(250, '0') + "6000\r\n"
+                             "[Solids]\r\nAll=1\r\n[Solid0]\r\nType=File\r\nFile=" + file +
+                             "\r\nWatchStrain=" + watch + "\r\n";
+    const std::string path = project("long.inp", text);
+    ASSERT_TRUE(frame->fncReadInputFile(path));
+    EXPECT_EQ(gBeams[0].Span, 6000);
+    EXPECT_EQ(gSolids[0].File, file);
+    EXPECT_EQ(gSolids[0].WatchStrain, watch);
+    ASSERT_TRUE(frame->fncWriteInputFile(path));
+    const std::string saved = winDir.read("long.inp");
+    EXPECT_NE(saved.find("\r\nFile=" + file + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("\r\nWatchStrain=" + watch + "\r\n"), std::string::npos);
+}
+
+// A project over 256 MB is refused before a byte of it is read (a sparse file stands in).
+TEST_F(Project, OversizedFileIsRefusedBeforeReading)
+{
+    load();
+    const std::string path = project("huge.inp", kSmallProject);
+    ASSERT_EQ(::truncate(path.c_str(), 2147483648), 0);
+    host.expectMessage("Can't read " + path + ": it is 2147483648 bytes long; files over 256 MB (268435456 bytes) are not read.",
+                       tavo::mb::OK, tavo::TestHost::Match::Exact);
+    EXPECT_FALSE(frame->fncReadInputFile(path));
+    EXPECT_EQ(gBeamCount, 0);
 }
 
 TEST_F(Project, MissingFileIsReportedAndLeavesTheRecentList)
@@ -291,6 +342,80 @@ TEST_F(Project, FailedSaveLeavesTheProjectUnsaved)
     // The next read of the real file is not disturbed by what stayed unwritten.
     ASSERT_TRUE(frame->fncReadInputFile(good));
     EXPECT_EQ(gSolidCount, 2);
+}
+
+// What a save says when the disk refuses it: a file-size limit as a full disk would be, and no
+// temporary file is left beside the project.
+TEST_F(Project, SaveBeyondAFileSizeLimitSaysSoAndLeavesNoTemporaryFile)
+{
+    load();
+    const std::string good = project("good.inp", kSmallProject);
+    ASSERT_TRUE(frame->fncReadInputFile(good));
+    gSaved = false;
+    host.expectMessage("Can't save " + good + ": File too large.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+    bool saved = true;
+    {
+        tavo::test::FileSizeLimit limit(200); // the whole project takes about 1 KB
+        saved = frame->fncWriteInputFile(good);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(gSaved);
+    EXPECT_EQ(winDir.read("good.inp"), kSmallProject);
+    for (const auto& e : std::filesystem::directory_iterator(winDir.path()))
+        EXPECT_NE(e.path().filename().string().rfind(".good.inp.", 0), 0u) << e.path();
+}
+
+// The reason writeProjectTables gives for `path`, asked by a user other than root (who may
+// write into any folder): in a child process that gives up root first.
+std::string saveReasonAsUser(const std::string& path)
+{
+    std::string reason;
+    if (::geteuid() != 0) {
+        writeProjectTables(path, reason);
+        return reason;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            reason = "still root";
+        else if (writeProjectTables(path, reason))
+            reason = "saved";
+        const ssize_t n = ::write(fds[1], reason.data(), reason.size());
+        ::_exit(n == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    char buf[256];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        reason.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return reason;
+}
+
+// A save replaces the file from its folder: a folder that takes no new file refuses the save,
+// although the file itself could be written.
+TEST_F(Project, SaveIntoAFolderThatIsNotWritableSaysPermissionDenied)
+{
+    namespace fs = std::filesystem;
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("good.inp", kSmallProject)));
+    const std::string dir = winDir.file("locked");
+    fs::create_directory(dir);
+    winDir.write("locked/p.inp", kSmallProject);
+    fs::permissions(dir + "/p.inp", fs::perms(0666));
+    fs::permissions(dir, fs::perms(0555));
+    const fs::perms before = fs::status(winDir.path()).permissions();
+    fs::permissions(winDir.path(), fs::perms(0755)); // the other user reaches the folder
+    const std::string reason = saveReasonAsUser(dir + "/p.inp");
+    fs::permissions(winDir.path(), before);
+    fs::permissions(dir, fs::perms(0755));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(winDir.read("locked/p.inp"), kSmallProject);
 }
 
 TEST_F(Project, CaptionShowsTheCompactPath)

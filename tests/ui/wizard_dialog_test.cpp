@@ -5,10 +5,14 @@
 #include "platform/qt/updown.h"
 #include "tests/platform/qt/modal.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sstream>
@@ -426,4 +430,165 @@ TEST_F(WizardTest, HelpOpensTheHelpFile)
     d.Command1[4]->click();
     EXPECT_EQ(host.documents().size(), 1u);
     EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(WizardTest, PastedTextPassesTheKeyFilterOrNothingOfItDoes)
+{
+    // Shift+Insert, Ctrl+V and the context menu's Paste, into the field the user is in.
+    enum How { ShiftInsert, CtrlV, Menu };
+    struct Case {
+        How how;
+        int field; // index of Text11, or 6 for the count Text21
+        const char* clipboard;
+        const char* after;
+        int beeps;
+    } cases[] = {
+        {ShiftInsert, 1, "-300", "0", 1},   {ShiftInsert, 1, "250.5", "250.5", 0},
+        {CtrlV, 2, "6E2", "0", 1},          {CtrlV, 2, "600", "600", 0},
+        {Menu, 0, "1,5", "0", 1},           {Menu, 0, "12.5", "12.5", 0},
+        {Menu, 1, " 40", "0", 1},           {ShiftInsert, 0, "4\n0", "0", 1},
+        {ShiftInsert, 6, "7.5", "100", 1},  {Menu, 6, "35", "35", 0},
+    };
+    frmDefSolid& d = open();
+    d.Command1[0]->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        if (c.field == 6) d.Command1[0]->click();
+        QLineEdit* field = c.field == 6 ? d.Text21 : d.Text11[static_cast<size_t>(c.field)];
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        field->selectAll(); // a paste replaces the whole text
+        host.setClipboardText(c.clipboard);
+        QGuiApplication::clipboard()->setText(c.clipboard); // what Qt's own paste would take
+        const int beeps = host.beeps();
+        if (c.how == Menu) {
+            QWidget* menu = nullptr;
+            QTimer::singleShot(0, [&] {
+                menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                for (QAction* a : menu->actions())
+                    if (a->text().startsWith("&Paste")) {
+                        EXPECT_TRUE(a->isEnabled());
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+            QTRY_VERIFY(menu != nullptr);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            d.activateWindow(); // the offscreen platform gives the dialog no activation back
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        } else if (c.how == ShiftInsert) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(text(field), c.after);
+        EXPECT_EQ(host.beeps() - beeps, c.beeps);
+        field->setText(c.field == 6 ? "100" : "0");
+        if (c.field == 6) d.Command1[1]->click();
+    }
+}
+
+TEST_F(WizardTest, NegativeDimensionsAreRefusedAtFinishForEveryShape)
+{
+    struct Case {
+        const char* name;
+        const char* section; // the keys of "SolidWizard" besides Fibers_in_Number=6
+        const char* message; // "" when Finish works
+        int rows;
+    } cases[] = {
+        {"trapezoid of negative bottom width", "Whole=0\r\nHollow=2\r\nWhole_A=300\r\nWhole_B=-300\r\nWhole_C=600\r\nWhole_P=50\r\n",
+         "Whole B: -300 is below 0; widths and heights are 0 or more.", 0},
+        {"ellipse of negative height", "Whole=1\r\nHollow=2\r\nWhole_A=300\r\nWhole_B=-300\r\nWhole_C=-600\r\n",
+         "Whole C: -600 is below 0; widths and heights are 0 or more.", 0},
+        {"I-section of a negative web", "Whole=2\r\nHollow=0\r\nWhole_A=40\r\nWhole_B=10\r\nWhole_C=30\r\nWhole_D=10\r\n"
+         "Whole_E=-30\r\nWhole_F=10\r\nHollow_a=-5\r\n",
+         "Whole E: -30 is below 0; widths and heights are 0 or more.", 0},
+        {"hole of a negative width", "Whole=0\r\nHollow=1\r\nWhole_A=40\r\nWhole_B=40\r\nWhole_C=60\r\nHollow_a=-20\r\n"
+         "Hollow_c=20\r\nHollow_p=20\r\n",
+         "Hollow a: -20 is below 0; widths and heights are 0 or more.", 0},
+        // Depths above the datum are sound; so are negative values in fields the shape leaves off.
+        {"whole and hole above the datum", "Whole=0\r\nHollow=0\r\nWhole_A=40\r\nWhole_B=40\r\nWhole_C=60\r\n"
+         "Whole_D=-1\r\nWhole_P=-30\r\nHollow_a=20\r\nHollow_b=20\r\nHollow_c=20\r\nHollow_p=-10\r\n", "", 6},
+        {"ellipse with a negative B", "Whole=1\r\nHollow=2\r\nWhole_A=30\r\nWhole_B=-30\r\nWhole_C=60\r\nHollow_a=-1\r\n", "", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        winDir.write("beam.inp", std::string("[SolidWizard]\r\nFibers_in_Number=6\r\n") + c.section);
+        gProjectFile = winDir.file("beam.inp");
+        frmDefSolid& d = open();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(d.page(), 2);
+        if (*c.message) host.expectMessage(c.message, tavo::mb::OK, tavo::TestHost::Match::Exact);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(host.verify());
+        EXPECT_EQ(gSolidCount, c.rows);
+        for (int k = 0; k < gSolidCount; ++k) {
+            const Solid& s = gSolids[static_cast<size_t>(k)];
+            EXPECT_TRUE(s.Width >= 0 && s.Height > 0 && s.Area >= 0) << k;
+        }
+        EXPECT_EQ(d.isVisible(), *c.message != 0);
+        if (*c.message) {
+            EXPECT_EQ(d.page(), 2);
+            EXPECT_EQ(d.cursor().shape(), Qt::ArrowCursor);
+            d.Command1[3]->click();
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(WizardTest, LeavingADimensionBelowZeroNamesItAndPutsBackZero)
+{
+    winDir.write("Tavo.ini", "[SolidWizard]\r\nWhole=0\r\nHollow=0\r\nWhole_B=-300\r\nWhole_P=-50\r\nHollow_c=-2\r\n"
+                             "Hollow_p=-10\r\n");
+    frmDefSolid& d = open();
+    d.Command1[0]->click();
+    EXPECT_EQ(text(d.Text11[1]), "-300"); // shown as stored
+    host.expectMessage("Whole B: -300 is below 0; widths and heights are 0 or more.", tavo::mb::OK,
+                       tavo::TestHost::Match::Exact);
+    d.Text11[1]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(host.verify());
+    EXPECT_EQ(text(d.Text11[1]), "0");
+    // The depths P and p may lie above the datum.
+    for (QLineEdit* depth : {d.Text13[0], d.Text13[1]}) {
+        depth->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(text(d.Text13[0]), "-50");
+    EXPECT_EQ(text(d.Text13[1]), "-10");
+    host.expectMessage("Hollow c: -2 is below 0;", tavo::mb::OK);
+    d.Text12[2]->setFocus();
+    d.Command1[1]->click(); // going Back leaves it too
+    EXPECT_TRUE(host.verify());
+    EXPECT_EQ(text(d.Text12[2]), "0");
+}
+
+TEST_F(WizardTest, AFinishThatAddsNothingStaysOpenAndTheProjectStaysSaved)
+{
+    // The Object command on the active Solid grid: every dimension 0 gives no row.
+    frame->mnuObjectSetting_Click(ObjectType::Solid);
+    ASSERT_TRUE(frame->mnuObjectSetting[1]->text().startsWith("Add"));
+    gSaved = true;
+    int page = -1;
+    bool visible = false;
+    onNextModal([&](QWidget* w) {
+        auto* d = static_cast<frmDefSolid*>(w);
+        d->Command1[0]->click();
+        d->Command1[0]->click();
+        host.expectMessage("Invalid section.", tavo::mb::OK, tavo::TestHost::Match::Exact);
+        d->Command1[2]->click();
+        page = d->page();
+        visible = d->isVisible();
+        d->Command1[3]->click();
+    });
+    frame->mnuObjectSetting_Click(ObjectType::Solid);
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(gSolidCount, 0);
+    EXPECT_TRUE(gSaved);
 }

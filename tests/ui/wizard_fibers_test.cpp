@@ -121,8 +121,18 @@ TEST_F(FiberTest, StandardShapesGiveTheirRowsInZoneOrder)
          zoneRounding},
         {"hole top level with the whole's top", withHole(trapezoid("40", "40", "60", "10", 6), 0, "20", "20", "20", "10"),
          {{15, 10, 10, 2}, {25, 10, 10, 2}, {35, 40, 10, 1}, {45, 40, 10, 1}, {55, 40, 10, 1}, {65, 40, 10, 1}}},
-        {"fibre height 0", inHeight(rect, "0"), {}},
-        {"whole of height 0 in Number", trapezoid("40", "40", "0", "0", 5), {}},
+        // A whole above the datum: depths may be negative.
+        {"trapezoid above the datum", trapezoid("20", "40", "50", "-60", 5),
+         {{-55, 22, 10, 1}, {-45, 26, 10, 1}, {-35, 30, 10, 1}, {-25, 34, 10, 1}, {-15, 38, 10, 1}}},
+        {"hole reaching above the datum", withHole(trapezoid("40", "40", "60", "-30", 6), 0, "20", "20", "20", "-10"),
+         {{-25, 40, 10, 1}, {-15, 40, 10, 1}, {-5, 10, 10, 2}, {5, 10, 10, 2}, {15, 40, 10, 1}, {25, 40, 10, 1}}},
+        // No row, or rows of no area, is no section.
+        {"fibre height 0", inHeight(rect, "0"), {}, "Invalid section."},
+        {"whole of height 0 in Number", trapezoid("40", "40", "0", "0", 5), {}, "Invalid section."},
+        {"every dimension 0", trapezoid("0", "0", "0", "0", 100), {}, "Invalid section."},
+        {"I-section of no height in Number", iSection("40", "10", "30", "0", "0", "0", "0", 5), {}, "Invalid section."},
+        {"ellipse of width 0", ellipse("0", "60", "0", 6), {}, "Invalid section."},
+        {"trapezoid of widths 0", trapezoid("0", "0", "60", "0", 6), {}, "Invalid section."},
         {"hole as wide as the whole: width 0 stays", withHole(rect, 0, "40", "40", "20", "20"),
          {{5, 40, 10, 1}, {15, 40, 10, 1}, {25, 0, 10, 2}, {35, 0, 10, 2}, {45, 40, 10, 1}, {55, 40, 10, 1}}},
         // Zone 1 of -15 with h = 10 counts floor(-1.5 + 0.5) = -1.
@@ -203,6 +213,27 @@ TEST_F(FiberTest, RefusalsLeaveTheModelExactlyAsItWas)
         {"hole reaching below the whole", withHole(ellipse("40", "60", "0", 6), 0, "2", "2", "5", "59"), 2,
          "Invalid section."},
         {"negative fibre height", inHeight(rect, "-10"), 2, "Invalid section."},
+        // A negative width, height or thickness is refused by name for every shape; without
+        // a hole it would give rows of negative width, height or area.
+        {"trapezoid of negative bottom width", trapezoid("300", "-300", "600", "50", 6), 2,
+         "Whole B: -300 is below 0; widths and heights are 0 or more."},
+        {"trapezoid of negative height", trapezoid("40", "40", "-60", "0", 6), 2,
+         "Whole C: -60 is below 0; widths and heights are 0 or more."},
+        {"ellipse of negative width", ellipse("-30", "60", "0", 6), 2,
+         "Whole A: -30 is below 0; widths and heights are 0 or more."},
+        {"I-section of negative web width", iSection("40", "-10", "30", "10", "30", "10", "0", 5), 2,
+         "Whole B: -10 is below 0; widths and heights are 0 or more."},
+        {"I-section of negative bottom flange", iSection("40", "10", "30", "10", "30", "-10", "0", 5), 2,
+         "Whole F: -10 is below 0; widths and heights are 0 or more."},
+        {"I-section of negative flange width", iSection("40", "10", "-1E-05", "10", "30", "10", "0", 5), 2,
+         "Whole C: -1E-05 is below 0; widths and heights are 0 or more."},
+        // Negative hole widths would make the side strips wider than the whole.
+        {"hole of negative widths", withHole(rect, 0, "-20", "-20", "20", "20"), 2,
+         "Hollow a: -20 is below 0; widths and heights are 0 or more."},
+        {"hole of negative bottom width", withHole(rect, 0, "20", "-20", "20", "20"), 2,
+         "Hollow b: -20 is below 0; widths and heights are 0 or more."},
+        {"ellipse hole of negative height", withHole(rect, 1, "20", "0", "-20", "20"), 2,
+         "Hollow c: -20 is below 0; widths and heights are 0 or more."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -235,6 +235,17 @@ std::string frmAbout::settingsPath() const
     return tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), fncMainSettingsFile());
 }
 
+std::vector<std::string> frmAbout::removedFiles() const
+{
+    // The win.ini that Printer Setup's Default... writes belongs to the program as well.
+    std::vector<std::string> files{settingsPath()};
+    const std::string winIni = tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), "win.ini");
+    std::error_code ec;
+    if (std::filesystem::exists(winIni, ec))
+        files.push_back(winIni);
+    return files;
+}
+
 void frmAbout::Form_Load()
 {
     adjustSize();
@@ -268,7 +279,10 @@ void frmAbout::fncShowVersion()
 void frmAbout::fncShowUninstall()
 {
     lblUninstall[0]->setText("Press OK to remove ");
-    lblUninstall[1]->setText(toQString(settingsPath()));
+    std::string files;
+    for (const std::string& f : removedFiles())
+        files += (files.empty() ? "" : "\n") + f;
+    lblUninstall[1]->setText(toQString(files));
     lblUninstall[2]->setText(toQString(std::string("and exit ") + kTitle + "."));
 }
 
@@ -349,12 +363,13 @@ void frmAbout::cmdOK_Click()
                                     tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2,
                                     kTitle) != tavo::mb::Yes)
             return;
-        const std::string path = settingsPath();
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {
-            tavo::host().messageBox("Cannot remove " + path + ": " + ec.message() + ".", tavo::mb::Information,
-                                    kTitle);
-            return;
+        for (const std::string& path : removedFiles()) {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec)) {
+                tavo::host().messageBox("Cannot remove " + path + ": " + ec.message() + ".", tavo::mb::Information,
+                                        kTitle);
+                return;
+            }
         }
         tavo::profileCacheClear();
         tavo::host().messageBox(std::string("If manually installed, remove the installed folder to uninstall ") +
@@ -364,7 +379,8 @@ void frmAbout::cmdOK_Click()
         tavo::host().endProgram(0);
         return;
     }
-    tavo::fncUtilWriteProfileString("About", "SelectedTab", std::to_string(index), ini);
+    tavo::fncUtilSideWrite(tavo::fncUtilWriteProfileString("About", "SelectedTab", std::to_string(index), ini) != 0,
+                           "the about box's tab", ini);
     accept();
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -63,5 +65,7 @@ private:
     void fncShowUninstall();
     void fncShowSystemInfo();
     std::string settingsPath() const;
+    // What Uninstall removes: the settings file, and win.ini when there is one.
+    std::vector<std::string> removedFiles() const;
     bool unloaded_ = false;
 };

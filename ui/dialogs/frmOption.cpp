@@ -350,9 +350,7 @@ void frmOption::Form_Load()
     tavo::fncControlScaleForm(*this);
     tavo::fncControlCenterForm(*this);
 
-    int tab = dialogOptionInt(Option::SelectedTab);
-    if (tab < 1 || tab > 6)
-        tab = 1;
+    const int tab = fncOptionInt(Option::SelectedTab);
     if (TabStrip1->currentIndex() == tab - 1)
         TabStrip1_Click(); // no change of tab, but its page is shown all the same
     else
@@ -363,10 +361,7 @@ void frmOption::Form_Load()
     loading_ = false;
     readAxis(true);
     loadFields(33, 42);
-    int arrange = dialogOptionInt(Option::WindowArrange);
-    if (arrange < 0 || arrange > 3)
-        arrange = 2;
-    Option51[size_t(arrange)]->setChecked(true);
+    Option51[size_t(fncOptionInt(Option::WindowArrange))]->setChecked(true);
     // A Beep row whose box is clear starts disabled; a check box set to its value runs nothing.
     for (int i = 0; i < 3; ++i)
         Check41_Click(i);
@@ -420,25 +415,23 @@ void frmOption::Command1_Click(int Index)
     case 0: {
         // Reached with Enter: the box with the focus is checked as if it had been left.
         runLeaveCheck(focusWidget());
-        tavo::ProfileBatch batch;
-        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
-        storeFields(2, 32);
+        if (const std::string failure = storeOptions(); !failure.empty()) {
+            // Nothing was stored: the dialog stays open with the user's values.
+            tavo::host().messageBox("The options were not saved: " + failure + ".", tavo::mb::Information, kTitle);
+            return;
+        }
         applyAxis();
-        storeFields(33, 42);
-        const int arrange = tavo::fncControlOptionIndex(Option51);
-        fncOptionWrite(Option::WindowArrange, std::to_string(arrange < 0 ? 2 : arrange));
-        batch.flush();
         leaving_ = true;
         unload(0);
         return;
     }
     case 1:
-        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+        storeTab();
         leaving_ = true;
         unload(kCancelError);
         return;
     case 2: {
-        fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+        storeTab();
         if (tavo::host().messageBox("Take default options for this tab ?",
                                     tavo::mb::YesNo | tavo::mb::Question | tavo::mb::DefaultButton2,
                                     kTitle) != tavo::mb::Yes)
@@ -458,11 +451,30 @@ void frmOption::Command1_Click(int Index)
     }
     case 3: {
         const int tab = TabStrip1->currentIndex() + 1;
-        fncOptionWrite(Option::SelectedTab, std::to_string(tab));
+        storeTab();
         tavo::fncCommonDialogHelp(std::string("Option\u2015") + (tab >= 1 && tab <= 6 ? kTabs[tab - 1] : ""));
         return;
     }
     }
+}
+
+std::string frmOption::storeOptions() const
+{
+    tavo::ProfileBatch batch; // one rewrite of the settings file, or none
+    bool written = fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1));
+    written = storeFields(2, 32) && written;
+    written = storeFields(33, 42) && written;
+    const int arrange = tavo::fncControlOptionIndex(Option51);
+    written = fncOptionWrite(Option::WindowArrange, std::to_string(arrange < 0 ? 2 : arrange)) && written;
+    if (batch.flush() && written)
+        return {};
+    return tavo::fncUtilWriteFailure(fncMainSettingsFile());
+}
+
+void frmOption::storeTab() const
+{
+    tavo::fncUtilSideWrite(fncOptionWrite(Option::SelectedTab, std::to_string(TabStrip1->currentIndex() + 1)),
+                           "the options dialog's tab", fncMainSettingsFile());
 }
 
 int showOptionDialog(mdiMain* main)

@@ -118,11 +118,16 @@ private:
     void buildFields();
 
     void loadField(const Field& f);
-    void storeField(const Field& f) const;
+    bool storeField(const Field& f) const;
     void setDefault(const Field& f);
     // The fields with table numbers first..last (2..42), in that order.
     void loadFields(int first, int last);
-    void storeFields(int first, int last) const;
+    // False when a key could not be written.
+    bool storeFields(int first, int last) const;
+    // OK's writes, all or none: "" when stored, else why not (cannot write "<path>": <reason>).
+    std::string storeOptions() const;
+    // The tab last shown, written on the side of Cancel, Help and Default....
+    void storeTab() const;
 
     // Axis tab
     tavo::Chart* activeChart() const;

@@ -23,7 +23,7 @@
 #include <QTimer>
 
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 
 using tavo::fromQString;
 using tavo::toQString;
@@ -42,19 +42,6 @@ static_assert(static_cast<int>(Option::WindowArrange) == kOptionDialogCount - 1)
 bool isChecked(const QCheckBox* c) { return c->isChecked(); }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Reading and writing the keys
-
-int dialogOptionInt(Option id)
-{
-    const OptionKey& k = fncOptionKey(id);
-    const char missing[] = "\x01";
-    const std::string stored = tavo::fncUtilGetProfileString(k.section, k.key, missing, fncMainSettingsFile());
-    if (stored != missing && !tavo::isNumeric(stored))
-        return std::atoi(k.defaultText);
-    return fncOptionInt(id);
-}
 
 // ---------------------------------------------------------------------------------------------
 // The fields
@@ -91,11 +78,13 @@ void frmOption::loadFields(int first, int last)
             loadField(f);
 }
 
-void frmOption::storeFields(int first, int last) const
+bool frmOption::storeFields(int first, int last) const
 {
+    bool written = true;
     for (const Field& f : fields_)
         if (f.number >= first && f.number <= last)
-            storeField(f);
+            written = storeField(f) && written;
+    return written;
 }
 
 void frmOption::loadField(const Field& f)
@@ -106,14 +95,14 @@ void frmOption::loadField(const Field& f)
     }
     switch (fncOptionKey(f.id).type) {
     case OptionType::Double: f.box->setText(toQString(tavo::formatGeneral(fncOptionDouble(f.id)))); break;
-    case OptionType::Int: f.box->setText(QString::number(dialogOptionInt(f.id))); break;
+    case OptionType::Int: f.box->setText(QString::number(fncOptionInt(f.id))); break;
     default: f.box->setText(toQString(fncOptionText(f.id))); break;
     }
 }
 
-void frmOption::storeField(const Field& f) const
+bool frmOption::storeField(const Field& f) const
 {
-    fncOptionWrite(f.id, f.check ? (isChecked(f.check) ? "1" : "0") : fromQString(f.box->text()));
+    return f.check ? fncOptionWriteFlag(f.id, isChecked(f.check)) : fncOptionWrite(f.id, fromQString(f.box->text()));
 }
 
 void frmOption::setDefault(const Field& f)
@@ -173,11 +162,12 @@ bool frmOption::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Only typed characters are filtered: not Enter and Esc (the dialog's buttons), Tab,
-        // Delete, or shortcuts such as Ctrl+C.
+        // Delete, or shortcuts such as Ctrl+C. A letter with Alt is typed into the box like
+        // any other, so it is filtered too.
         const int k = key->key();
         if (key->text().isEmpty() || k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Delete ||
             k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape ||
-            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
             break;
         const char16_t ch = k == Qt::Key_Backspace ? u'\b' : key->text().at(0).unicode();
         int16_t keyAscii = static_cast<int16_t>(ch > 0x7F ? 0x7F : ch); // no number key either way
@@ -221,10 +211,14 @@ void frmOption::restoreSaved(QLineEdit* box)
     for (const Field& f : fields_) {
         if (f.box != box)
             continue;
-        if (fncOptionKey(f.id).type == OptionType::Int)
-            tavo::fncControlCheckNumeric(*box, std::to_string(dialogOptionInt(f.id)));
-        else
+        if (fncOptionKey(f.id).type == OptionType::Int) {
+            // A number with a fraction is no count or exponent: it would be read as the default.
+            const auto n = tavo::parseNumber(fromQString(box->text()));
+            if (!n || *n != std::trunc(*n))
+                box->setText(QString::number(fncOptionInt(f.id)));
+        } else {
             tavo::fncControlCheckNumeric(*box, fncOptionDouble(f.id));
+        }
     }
 }
 
@@ -257,8 +251,11 @@ void frmOption::checkStepCount(const std::array<QLineEdit*, 3>& group)
     const double from = tavo::val(fromQString(group[0]->text()));
     const double to = tavo::val(fromQString(group[1]->text()));
     const double step = tavo::val(fromQString(group[2]->text()));
-    // A zero step never reaches To, unless there is nowhere to go.
-    const bool tooMany = step == 0 ? to != from : (to - from) / step > kMaxSteps;
+    // A zero step never reaches To, unless there is nowhere to go. The count of a range that
+    // holds exactly the limit may come out a few units in the last place above it
+    // (-0.1 to 0.2 by 0.0001 gives 3000.0000000000005).
+    const double tolerance = 8 * std::numeric_limits<double>::epsilon() * kMaxSteps;
+    const bool tooMany = step == 0 ? to != from : (to - from) / step > kMaxSteps + tolerance;
     if (tooMany)
         tavo::host().messageBox("Too many steps.", tavo::mb::Information, kTitle);
 }

@@ -5,10 +5,6 @@
 
 #include <string>
 
-// The dialog's reading of an integer key: a stored text that is not a number gives the key's
-// default (the profile-integer reader would give 0).
-int dialogOptionInt(Option id);
-
 struct frmOption::Field {
     int number; // 2..42, the load and store order
     Option id;

@@ -165,13 +165,14 @@ void frmPrinter::Combo1_Click()
     } else {
         setCursor(Qt::WaitCursor);
         tavo::ProfileBatch batch; // the accepted papers land in one rewrite of the file
+        bool written = true;
         for (int code = tavo::gPaperSizes.lower(); code <= tavo::gPaperSizes.upper(); ++code) {
             if (!printers.setPaperSize(code))
                 continue;
             Combo2->addItem(toQString(tavo::gPaperSizes[code].Name));
-            tavo::fncUtilWriteProfileString(device, tavo::gPaperSizes[code].Name, "True", ini);
+            written = tavo::fncUtilWriteProfileString(device, tavo::gPaperSizes[code].Name, "True", ini) != 0 && written;
         }
-        batch.flush();
+        tavo::fncUtilSideWrite(batch.flush() && written, "the paper list of " + device, ini);
         unsetCursor();
     }
 
@@ -242,7 +243,9 @@ void frmPrinter::Command1_Click(int Index)
 void frmPrinter::fncSetDefaultPrinter(const std::string& DeviceName, const std::string& DriverName,
                                       const std::string& Port)
 {
-    tavo::fncUtilWriteWinIni("windows", "device", DeviceName + "," + DriverName + "," + Port);
+    if (!tavo::fncUtilWriteWinIni("windows", "device", DeviceName + "," + DriverName + "," + Port))
+        tavo::host().messageBox("The default printer was not saved: " + tavo::fncUtilWriteFailure("win.ini") + ".",
+                                tavo::mb::Information, kTitle);
     // The end of a document with nothing drawn: no job, no page.
 }
 

@@ -58,10 +58,20 @@ frmGrid::frmGrid(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main_(
     buildEditors();
 
     view_->DblClick = [this] { runGuarded("MSFlexGrid1_DblClick", [this] { MSFlexGrid1_DblClick(); }); };
+    // While an editor is open the grid's keys are not the user's: an editor passes on what it
+    // does not take (a list its Left and Right), and none of that moves the cell under it.
     view_->KeyDown = [this](int& keyCode, int shift) {
+        if (isEditing()) {
+            keyCode = 0;
+            return;
+        }
         runGuarded("MSFlexGrid1_KeyDown", [&] { MSFlexGrid1_KeyDown(keyCode, shift); });
     };
     view_->KeyPress = [this](int& keyAscii) {
+        if (isEditing()) {
+            keyAscii = 0;
+            return;
+        }
         runGuarded("MSFlexGrid1_KeyPress", [&] { MSFlexGrid1_KeyPress(keyAscii); });
     };
     view_->MouseDown = [this](int button, int shift, double x, double y) {

@@ -95,8 +95,8 @@ public:
     void setCommand1Caption(const std::string& caption);
 
     // Editor state: the cell being edited and its text when the editor opened.
-    int16_t mEditRow = 0;
-    int16_t mEditCol = 0;
+    int mEditRow = 0;
+    int mEditCol = 0;
     std::string mEditText;
 
 protected:

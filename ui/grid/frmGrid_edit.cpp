@@ -144,21 +144,13 @@ void frmGrid::fncShowEditor()
     commitEditor();
     tavo::fncFlexGridShowCell(*view_);
     view_->flushRows();
-    mEditRow = static_cast<int16_t>(grid_.Row());
-    mEditCol = static_cast<int16_t>(grid_.Col());
+    mEditRow = grid_.Row();
+    mEditCol = grid_.Col();
     mEditText = grid_.Text();
     escaping_ = false;
     const int k = kind();
     const grid::Column col = columnAt(k, offsetOf(mEditCol));
-    const int fixed = grid_.FixedCols();
-    bool open = true;
-    switch (col.condition) {
-    case grid::Condition::Always: break;
-    case grid::Condition::OutputChecked: open = grid_.TextMatrix(mEditRow, fixed + 1) == "+"; break;
-    case grid::Condition::PostTensioned:
-        open = grid_.TextMatrix(mEditRow, fixed + grid::columnOffset(3, "Prestressing")) == "Post-tensioning";
-        break;
-    }
+    const bool open = grid::opensEditor(grid_, k, mEditRow, mEditCol);
     opening_ = true;
     struct Done {
         bool& flag;
@@ -274,10 +266,16 @@ bool frmGrid::restore(const std::string& message)
 namespace {
 
 // The editor's commit runs once; the focus goes back to the grid at its end, whatever happens.
+// The grid takes the focus before the editor hides: a focused widget that hides hands the
+// focus on as a Tab would, and the grid's Tab moves the current cell.
 struct Commit {
     bool& flag;
     tavo::FlexGridView* view;
-    explicit Commit(bool& f, tavo::FlexGridView* v) : flag(f), view(v) { flag = true; }
+    explicit Commit(bool& f, tavo::FlexGridView* v) : flag(f), view(v)
+    {
+        flag = true;
+        view->setFocus();
+    }
     ~Commit()
     {
         flag = false;
@@ -514,10 +512,11 @@ void frmGrid::Check1_KeyPress(int& KeyAscii)
 
 void frmGrid::Command1_KeyDown(int& KeyCode, int)
 {
-    if (!isArrow(KeyCode) || !mEditText.empty()) return;
+    if (!isArrow(KeyCode)) return;
+    // A button passes arrows on as focus moves; here they only leave a file cell opened empty.
     const int key = KeyCode;
     KeyCode = 0;
-    commitAndMove(&frmGrid::Command1_LostFocus, key);
+    if (mEditText.empty()) commitAndMove(&frmGrid::Command1_LostFocus, key);
 }
 
 void frmGrid::Command1_KeyPress(int& KeyAscii)

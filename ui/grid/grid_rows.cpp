@@ -102,7 +102,11 @@ template <class R> std::optional<StoreFault> build(const tavo::FlexGrid& g, std:
         R record{};
         for (int k = 0; k < n; ++k) {
             const int c = g.FixedCols() + k;
-            const std::string fault = convert(record, k, g.TextMatrix(r, c));
+            const std::string& text = g.TextMatrix(r, c);
+            const Value value = columnsOf(kind)[static_cast<std::size_t>(k)].value;
+            const bool emptied = text.empty() && (value == Value::Number || value == Value::Integer) &&
+                                 opensEditor(g, kind, r, c);
+            const std::string fault = emptied ? "empty" : convert(record, k, text);
             if (!fault.empty()) return StoreFault{r, c, faultMessage(kind, g, r, c, fault)};
         }
         if (out) out->push_back(std::move(record));
@@ -135,6 +139,19 @@ std::string cellFault(int kind, int offset, const std::string& text)
         R scratch{};
         return convert(scratch, offset, text);
     });
+}
+
+bool opensEditor(const tavo::FlexGrid& g, int kind, int row, int col)
+{
+    const Column& column = columnsOf(kind)[static_cast<std::size_t>(col - g.FixedCols())];
+    if (column.editor == Editor::None) return false;
+    switch (column.condition) {
+    case Condition::Always: return true;
+    case Condition::OutputChecked: return g.TextMatrix(row, g.FixedCols() + columnOffset(kind, "Output")) == "+";
+    case Condition::PostTensioned:
+        return g.TextMatrix(row, g.FixedCols() + columnOffset(kind, "Prestressing")) == "Post-tensioning";
+    }
+    return true;
 }
 
 std::string faultMessage(int kind, const tavo::FlexGrid& g, int row, int col, const std::string& fault)

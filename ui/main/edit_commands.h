@@ -20,10 +20,13 @@ void editRemoveRows(tavo::FlexGridView& view, double rowHeight);
 void editOriginalColumnWidth(tavo::FlexGridView& view);
 
 // Where a chart of this widget's proportions lands on a page: the printable width, scaled
-// down to the printable height when the page is too short. Empty when the widget has no size.
+// down to the printable height when the page is too short. A widget without a size (never
+// shown) is taken as 4:3.
 QRectF chartPageRect(const tavo::ChartWidget& chart, const QPrinter& printer);
-// Draws the chart on one page; false (no job, no page) when there is nothing to draw.
-bool printChart(const tavo::ChartWidget& chart, QPrinter& printer);
+// Draws the chart on one page; "" when printed, else why nothing was.
+std::string printChart(const tavo::ChartWidget& chart, QPrinter& printer);
+// The file both print commands propose for a PDF: the project's path & ".pdf", beside it.
+std::string proposedPdfFile();
 
 // The object editor window's part (frmGrid). For any other window: no view, nothing to commit
 // (true), nothing pasted (false) and no editor height (0).

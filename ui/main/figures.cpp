@@ -1,6 +1,7 @@
 #include "ui/main/figures.h"
 
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "engine/modMain/validate.h"
 #include "engine/modSS/modSS.h"
 #include "platform/controls/flexgrid.h"
@@ -222,16 +223,19 @@ namespace {
 struct CurveRange {
     const char* frame;  // the options dialog's frame
     const char* prefix; // of the keys
-    double from, to, step;
+    Option from, to, step;
     const char* captionPart;
 };
 
 const CurveRange& rangeOf(int16_t kind)
 {
     static const CurveRange ranges[] = {
-        {"Strain for Solid", "StrainSolid", -0.001, 0.01, 1E-05, " - Solid - "},
-        {"Strain for Bar", "StrainBar", -0.1, 0.1, 0.0001, " - Bar - "},
-        {"Strain for Tendon", "StrainTendon", -0.1, 0.1, 0.0001, " - Tendon - "},
+        {"Strain for Solid", "StrainSolid", Option::StrainSolidFrom, Option::StrainSolidTo, Option::StrainSolidStep,
+         " - Solid - "},
+        {"Strain for Bar", "StrainBar", Option::StrainBarFrom, Option::StrainBarTo, Option::StrainBarStep,
+         " - Bar - "},
+        {"Strain for Tendon", "StrainTendon", Option::StrainTendonFrom, Option::StrainTendonTo,
+         Option::StrainTendonStep, " - Tendon - "},
     };
     if (kind < 1 || kind > 3)
         tavo::raiseError51("grid kind " + std::to_string(kind));
@@ -248,11 +252,10 @@ std::string check(const Tendon& r, int row) { return fncMainCheckTendon(r, row);
 // The option range, or why it cannot be drawn.
 std::string readRange(const CurveRange& k, double& from, double& to, double& step, int& rowCount)
 {
-    const std::string ini = fncMainSettingsFile();
     const std::string prefix = k.prefix;
-    from = tavo::fncUtilGetProfileDouble("Option", prefix + "From", k.from, ini);
-    to = tavo::fncUtilGetProfileDouble("Option", prefix + "To", k.to, ini);
-    step = tavo::fncUtilGetProfileDouble("Option", prefix + "Step", k.step, ini);
+    from = fncOptionDouble(k.from);
+    to = fncOptionDouble(k.to);
+    step = fncOptionDouble(k.step);
     auto field = [&](const char* name, double v) {
         return std::string(k.frame) + ", " + name + " (" + prefix + name + "): " + tavo::formatGeneral(v);
     };

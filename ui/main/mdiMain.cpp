@@ -6,7 +6,6 @@
 #include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
-#include "platform/core/profile.h"
 #include "platform/core/system.h"
 #include "platform/qt/qtext.h"
 #include "platform/qt/styles.h"
@@ -49,9 +48,27 @@ constexpr int kTwipsPerPixel = 15;
 
 std::string settingsFile() { return fncMainSettingsFile(); }
 
-int profileInt(const char* section, const char* key, int def)
+// The panels carry no captions: a tool tip says what each one shows. The spacer and the
+// Num Lock panel stay empty and have none.
+const char* panelToolTip(const std::string& key)
 {
-    return tavo::GetPrivateProfileIntA(section, key, def, settingsFile().c_str());
+    static const std::pair<const char*, const char*> tips[] = {
+        {"Beam Top", "Beam Top: depth of the section's top edge, from the used solids"},
+        {"Beam Bottom", "Beam Bottom: depth of the section's bottom edge, from the used solids"},
+        {"Status", "Status: Waiting, or the job's stage (Start, Tendon (N) ... Axial force (MN), "
+                   "Loading, Pause)"},
+        {"Count", "Count: iterations of the current step (inner/outer in the bending stages of "
+                  "pre-loading)"},
+        {"Max. Iteration", "Max. Iteration: the most iterations a step may take (Tool > Option..., "
+                           "Calculation), as read when Tavo started"},
+        {"Mu", "Mu: the largest moment of the loading so far"},
+        {"Date", "Date"},
+        {"Time", "Time"},
+    };
+    for (const auto& [k, tip] : tips)
+        if (key == k)
+            return tip;
+    return "";
 }
 
 } // namespace
@@ -286,6 +303,7 @@ void mdiMain::buildStatusBar()
         label->setFrameShadow(QFrame::Sunken);
         label->setMinimumWidth(60);
         const std::string key = k;
+        label->setToolTip(QString::fromUtf8(panelToolTip(key)));
         statusBar_->addWidget(label, key == "Space1" ? 1 : 0);
         panels_.emplace_back(key, label);
     }
@@ -351,7 +369,7 @@ void mdiMain::MDIForm_Load()
     setCaption(versionCaption());
     mnuFileExit->setText(QString("E&xit ") + kTitle);
 
-    mnuToolBar[0]->setChecked(profileInt("Tool", "ToolBar", 1) != 0);
+    mnuToolBar[0]->setChecked(fncOptionFlag(Option::ToolBar));
     toolbar_->setVisible(mnuToolBar[0]->isChecked());
 
     combo1_->clear();
@@ -362,10 +380,10 @@ void mdiMain::MDIForm_Load()
         step = "Small";
     combo1_->setEditText(toQString(step));
 
-    mnuToolBar[1]->setChecked(profileInt("Tool", "StatusBar", 1) != 0);
+    mnuToolBar[1]->setChecked(fncOptionFlag(Option::StatusBar));
     statusBar_->setVisible(mnuToolBar[1]->isChecked());
     panel("Max. Iteration")->setText(QString::number(fncOptionInt(Option::ConvergenceMaxIteration)));
-    mnuToolResize->setChecked(profileInt("Tool", "Resize", -1) != 0);
+    mnuToolResize->setChecked(fncOptionFlag(Option::Resize));
 
     fncNewProject();
     timer1_->start();
@@ -417,7 +435,8 @@ void mdiMain::MDIForm_Unload()
     const std::string ini = settingsFile();
     tavo::fncControlSaveWindow(*this, ini);
     tavo::fncControlSaveRecentPaths(ini);
-    fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText());
+    tavo::fncUtilSideWrite(fncOptionWrite(Option::CurvatureUserRangeStep, stepBoxText()),
+                           "the curvature-step choice", ini);
     unloaded_ = true;
     timer1_->stop();
     clock_->stop();

@@ -29,8 +29,9 @@
 namespace {
 
 constexpr const char* kTitle = TAVO_APP_TITLE;
-// Print dialog flags: no selection and no page-number choice, copies by the printer's settings.
-constexpr int kPrintFlags = 0x4000C;
+// Print dialog flags: no selection choice, copies by the printer's settings. The page range is
+// offered: a table may take many pages, and the range is honoured.
+constexpr int kPrintFlags = 0x40004;
 
 void renumber(tavo::FlexGrid& g, int fromRow)
 {
@@ -66,7 +67,7 @@ bool choosePdfFile(QPrinter& printer)
     req.filter = "PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*|";
     req.filterIndex = 1;
     req.defaultExt = "pdf";
-    req.fileName = gProjectFile.empty() ? std::string(kTitle) + ".pdf" : gProjectFile + ".pdf";
+    req.fileName = proposedPdfFile();
     const tavo::FileDialogResult chosen = tavo::host().saveFileDialog(req);
     if (chosen.cancelled || chosen.files.empty())
         return false;
@@ -101,12 +102,18 @@ void editOriginalColumnWidth(tavo::FlexGridView& view)
         g.setColWidth(c, kOriginalColumnWidth);
 }
 
+std::string proposedPdfFile()
+{
+    return gProjectFile.empty() ? std::string(kTitle) + ".pdf" : gProjectFile + ".pdf";
+}
+
 QRectF chartPageRect(const tavo::ChartWidget& chart, const QPrinter& printer)
 {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    if (chart.width() <= 0 || chart.height() <= 0 || page.width() <= 0 || page.height() <= 0)
+    if (page.width() <= 0 || page.height() <= 0)
         return {};
-    const double aspect = double(chart.height()) / chart.width();
+    const bool sized = chart.width() > 0 && chart.height() > 0;
+    const double aspect = sized ? double(chart.height()) / chart.width() : 0.75;
     double w = page.width(), h = w * aspect;
     if (h > page.height()) {
         h = page.height();
@@ -115,17 +122,18 @@ QRectF chartPageRect(const tavo::ChartWidget& chart, const QPrinter& printer)
     return QRectF(0, 0, w, h);
 }
 
-bool printChart(const tavo::ChartWidget& chart, QPrinter& printer)
+std::string printChart(const tavo::ChartWidget& chart, QPrinter& printer)
 {
     const QRectF rect = chartPageRect(chart, printer);
     if (rect.isEmpty())
-        return false;
+        return "the paper has no printable area";
+    if (std::string none = tavo::noPageWanted(printer, 1); !none.empty())
+        return none;
     QPainter p;
-    if (!p.begin(&printer))
-        return false;
+    if (std::string failure = tavo::beginPrinting(p, printer); !failure.empty())
+        return failure;
     chart.drawChart(p, rect);
-    p.end();
-    return true;
+    return tavo::endPrinting(p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,15 +211,22 @@ void mdiMain::mnuFilePrint_Click(int Index)
     QPrinter& printer = tavo::programPrinter();
     printer.setOutputFileName(QString());
     // Print... asks first; a PDF file chosen in its dialog is kept, else the print asks for one.
-    if (Index == 1 && tavo::host().printDialog(kPrintFlags).cancelled)
-        return;
+    tavo::PrintDialogResult asked;
+    if (Index == 1) {
+        asked = tavo::host().printDialog(kPrintFlags, proposedPdfFile());
+        if (asked.cancelled)
+            return;
+    }
+    printer.setPrintRange(asked.fromPage > 0 ? QPrinter::PageRange : QPrinter::AllPages);
+    printer.setFromTo(asked.fromPage, asked.fromPage > 0 ? std::max(asked.fromPage, asked.toPage) : 0);
     if (tavo::printsToPdf(printer) && printer.outputFileName().isEmpty() && !choosePdfFile(printer))
         return;
-    if (chart)
-        printChart(*chart->chartWidget(), printer);
-    else
-        tavo::fncFlexGridPrint(gridOf(w), printer);
+    const std::string failure = chart ? printChart(*chart->chartWidget(), printer)
+                                      : tavo::fncFlexGridPrint(gridOf(w), printer, tavo::fromQString(w->windowTitle()));
+    const std::string target = tavo::printTarget(printer);
     printer.setOutputFileName(QString());
+    if (!failure.empty())
+        tavo::host().messageBox("Cannot print to \"" + target + "\": " + failure + ".", tavo::mb::Information, kTitle);
 }
 
 void mdiMain::mnuToolOption_Click() { showOptionDialog(this); }
@@ -223,9 +238,7 @@ void mdiMain::mnuHelpHelp_Click(int Index)
         tavo::host().messageBox("Home page is not available now.", tavo::mb::Information, kTitle);
         return;
     }
-    const std::string& file = tavo::appHelpFile();
-    if (!tavo::host().openDocument(file))
-        tavo::host().messageBox("The help file " + file + " could not be opened.", tavo::mb::Information, kTitle);
+    tavo::fncCommonDialogHelp({});
 }
 
 void mdiMain::mnuHelpAbout_Click()

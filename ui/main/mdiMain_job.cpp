@@ -360,7 +360,6 @@ void mdiMain::fncRunJob()
     for (const ResultWindow& w : kResultWindows) {
         if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
-        paint.hold();
         gFormIndex = static_cast<int16_t>(w.slot);
         if (w.table)
             showResultTable(this, w.slot);
@@ -370,7 +369,6 @@ void mdiMain::fncRunJob()
 
     // Arrangement.
     mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
-    paint.release();
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};

@@ -2,6 +2,7 @@
 #include "ui/main/mdiMain.h"
 
 #include "engine/modMain/model.h"
+#include "engine/modMain/options.h"
 #include "platform/core/error51.h"
 #include "platform/core/host.h"
 #include "platform/core/profile.h"
@@ -189,15 +190,15 @@ void mdiMain::mnuToolBar_Click(int Index)
         toolbar_->setVisible(a->isChecked());
     else
         statusBar_->setVisible(a->isChecked());
-    tavo::fncUtilWriteProfileString("Tool", Index == 0 ? "Toolbar" : "StatusBar",
-                                    a->isChecked() ? "-1" : "0", fncMainSettingsFile());
+    tavo::fncUtilSideWrite(fncOptionWriteFlag(Index == 0 ? Option::ToolBar : Option::StatusBar, a->isChecked()),
+                           Index == 0 ? "the tool bar switch" : "the status bar switch", fncMainSettingsFile());
 }
 
 void mdiMain::mnuToolResize_Click()
 {
     mnuToolResize->setChecked(!mnuToolResize->isChecked());
     const std::string ini = fncMainSettingsFile();
-    tavo::fncUtilWriteProfileString("Tool", "Resize", mnuToolResize->isChecked() ? "-1" : "0", ini);
+    tavo::fncUtilSideWrite(fncOptionWriteFlag(Option::Resize, mnuToolResize->isChecked()), "the resize switch", ini);
     if (!mnuToolResize->isChecked())
         tavo::fncControlSaveWindow(*this, ini);
 }

@@ -48,8 +48,7 @@ std::string defaultsOf(int16_t kind, const std::vector<std::string>& cells, int 
     for (const auto& [key, value] : keys)
         written = tavo::fncUtilWriteProfileString(kindSection(kind), key, value, ini) != 0 && written;
     if (!batch.flush() || !written)
-        return "Can't write the defaults to \"" + tavo::fncUtilAddPath(tavo::fncUtilGetWindowsDirectory(), ini) +
-               "\".";
+        return "The defaults were not saved: " + tavo::fncUtilWriteFailure(ini) + ".";
     return {};
 }
 

@@ -5,6 +5,8 @@
 #include "platform/core/windir.h"
 #include "tavo_version.h"
 
+#include <csignal>
+
 bool versionIsSupported(const std::string& versionText)
 {
     const auto v = tavo::parseNumber(versionText);
@@ -18,12 +20,19 @@ std::string helpFilePath(const std::string& programFolder)
 
 std::string unreadableSettingsMessage(const std::string& settingsFile)
 {
-    const std::string problem = tavo::profileReadProblem(settingsFile.c_str());
-    if (problem.empty())
-        return {};
     const std::string path = settingsFile.find('/') == std::string::npos
                                  ? tavo::windowsDirectory() + "/" + settingsFile
                                  : settingsFile;
-    return "The settings file " + path + " is not read: " + problem +
-           ". Tavo starts with its default settings and leaves the file as it is.";
+    if (const std::string problem = tavo::profileReadProblem(settingsFile.c_str()); !problem.empty())
+        return "The settings file " + path + " is not read: " + problem +
+               ". Tavo starts with its default settings and leaves the file as it is.";
+    if (const std::string nul = tavo::profileNulProblem(settingsFile.c_str()); !nul.empty())
+        return "In the settings file " + path + ", " + nul +
+               ": that line is not read, so its setting takes its default; the line stays in the file as it is.";
+    return {};
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -10,4 +10,9 @@ std::string helpFilePath(const std::string& programFolder);
 
 // The message for a settings file that cannot be read (UTF-16 text, a FIFO, ...), "" when it
 // can be read or does not exist yet. Its values then take their defaults and it is not written.
+// A file that can be read but holds a NUL byte gets a message naming the line that is not read.
 std::string unreadableSettingsMessage(const std::string& settingsFile);
+
+// A file-size limit (ulimit -f) then makes a write fail with "File too large", which every
+// writer reports as it reports a full disk, instead of killing the program with unsaved work.
+void ignoreFileSizeSignal();

@@ -203,7 +203,8 @@ void frmChart::Form_Unload()
 
 void frmChart::MSChart1_DblClick()
 {
-    fncOptionWrite(Option::SelectedTab, "4");
+    tavo::fncUtilSideWrite(fncOptionWrite(Option::SelectedTab, "4"), "the options dialog's tab",
+                           fncMainSettingsFile());
     if (optionDialogOpener()) optionDialogOpener()();
 }
 

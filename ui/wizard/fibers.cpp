@@ -6,6 +6,7 @@
 #include "platform/core/profile.h"
 #include "services/modUtil/modUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,6 +28,14 @@ public:
             refusal = std::string(field) + ": \"" + text + "\" is not a number.";
         return v.value_or(0);
     }
+    // A width, height or thickness.
+    double dimension(const char* field, const std::string& text)
+    {
+        const double v = (*this)(field, text);
+        if (v < 0 && refusal.empty())
+            refusal = belowZero(field, v);
+        return v;
+    }
     std::string refusal;
 };
 
@@ -45,6 +54,11 @@ struct Zone {
 bool isWhole(double x) { return std::isfinite(x) && std::floor(x) == x; }
 
 } // namespace
+
+std::string belowZero(const char* field, double value)
+{
+    return std::string(field) + ": " + tavo::formatGeneral(value) + " is below 0; widths and heights are 0 or more.";
+}
 
 double fncLinearWidth(double topWidth, double bottomWidth, double height, double topDepth, double depth)
 {
@@ -76,22 +90,24 @@ std::string planFibers(const SectionInput& in, int solidCount, std::vector<Fiber
 
     // Only the fields of the chosen shapes and of the mode are read.
     Reader read;
-    const double A = read("Whole A", in.dims[0]);
-    const double B = in.whole != shape::Ellipse ? read("Whole B", in.dims[1]) : 0;
-    const double C = read("Whole C", in.dims[2]);
+    const auto whole = [&](int k) { return read.dimension(kWholeNames[k], in.dims[static_cast<size_t>(k)]); };
+    const auto hollow = [&](int k) { return read.dimension(kHoleNames[k], in.holeDims[static_cast<size_t>(k)]); };
+    const double A = whole(0);
+    const double B = in.whole != shape::Ellipse ? whole(1) : 0;
+    const double C = whole(2);
     double D = 0, E = 0, F = 0;
     if (iSection) {
-        D = read("Whole D", in.dims[3]);
-        E = read("Whole E", in.dims[4]);
-        F = read("Whole F", in.dims[5]);
+        D = whole(3);
+        E = whole(4);
+        F = whole(5);
     }
     const double P = read("Whole P", in.top);
     double a = 0, b = 0, c = 0, p = 0;
     if (hasHole) {
-        a = read("Hollow a", in.holeDims[0]);
+        a = hollow(0);
         if (in.hole == shape::Trapezoid)
-            b = read("Hollow b", in.holeDims[1]);
-        c = read("Hollow c", in.holeDims[2]);
+            b = hollow(1);
+        c = hollow(2);
         p = read("Hollow p", in.holeTop);
     }
     const double T = iSection ? D + E + F : C;
@@ -149,10 +165,10 @@ std::string planFibers(const SectionInput& in, int solidCount, std::vector<Fiber
         if (z.count < 0)
             return kInvalidSection;
 
-    const auto whole = [&](double y) {
+    const auto wholeWidth = [&](double y) {
         return in.whole == shape::Trapezoid ? fncLinearWidth(A, B, C, P, y) : fncEllipseWidth(A, C, P, y);
     };
-    const auto hole = [&](double y) {
+    const auto holeWidth = [&](double y) {
         return in.hole == shape::Trapezoid ? fncLinearWidth(a, b, c, p, y) : fncEllipseWidth(a, c, p, y);
     };
     rows.reserve(static_cast<size_t>(total));
@@ -167,21 +183,27 @@ std::string planFibers(const SectionInput& in, int solidCount, std::vector<Fiber
                 f.depth += z.offsets[static_cast<size_t>(k)];
             switch (z.rule) {
             case WidthRule::Constant: f.width = z.width; break;
-            case WidthRule::Whole: f.width = whole(f.depth); break;
+            case WidthRule::Whole: f.width = wholeWidth(f.depth); break;
             case WidthRule::Sides:
-                f.width = (whole(f.depth) - hole(f.depth)) / 2;
+                f.width = (wholeWidth(f.depth) - holeWidth(f.depth)) / 2;
                 f.sides = true;
                 break;
             }
             f.area = f.width * f.height;
-            // An ellipse chord outside its band is NaN: no width can be formed there.
-            if ((hasHole && f.width < 0) || !std::isfinite(f.width) || !std::isfinite(f.height) ||
-                !std::isfinite(f.depth) || !std::isfinite(f.area)) {
+            // Whatever the shape, no row of negative size joins the model. An ellipse chord
+            // outside its band is NaN: no width can be formed there.
+            const auto sound = [](double v) { return std::isfinite(v) && v >= 0; };
+            if (!sound(f.width) || !sound(f.height) || !sound(f.area) || !std::isfinite(f.depth)) {
                 rows.clear();
                 return kInvalidSection;
             }
             rows.push_back(f);
         }
+    }
+    // No row, or rows of no area, add nothing to the section.
+    if (std::none_of(rows.begin(), rows.end(), [](const Fiber& f) { return f.area > 0; })) {
+        rows.clear();
+        return kInvalidSection;
     }
     return "";
 }

@@ -42,6 +42,12 @@ struct Fiber {
 
 inline constexpr const char* kInvalidSection = "Invalid section.";
 
+// The dimension fields by the names refusals give them: A..F, then a..c.
+inline constexpr const char* kWholeNames[6] = {"Whole A", "Whole B", "Whole C", "Whole D", "Whole E", "Whole F"};
+inline constexpr const char* kHoleNames[3] = {"Hollow a", "Hollow b", "Hollow c"};
+// The refusal of a width, height or thickness below 0. The depths P and p may be negative.
+std::string belowZero(const char* field, double value);
+
 // Straight-line width of a trapezoid at `depth` (extrapolated outside it); NaN for height 0.
 double fncLinearWidth(double topWidth, double bottomWidth, double height, double topDepth, double depth);
 // Chord of an ellipse with the given bounding box at `depth`; NaN for height 0 and outside
@@ -50,7 +56,8 @@ double fncEllipseWidth(double width, double height, double topDepth, double dept
 
 // Computes every row of the section without touching the model. Returns "" when the rows can
 // be appended next to `solidCount` existing solids, else the message for the user: a field
-// that is no number or a count outside its limits (named), too many rows, or "Invalid section.".
+// that is no number, a dimension below 0 or a count outside its limits (named), too many rows,
+// or "Invalid section." (also for a section of no row or of no area).
 // Raises error 51 for a shape or mode index outside its set.
 std::string planFibers(const SectionInput& in, int solidCount, std::vector<Fiber>& rows);
 

@@ -317,8 +317,9 @@ void frmDefSolid::Command1_Click(int Index)
         const std::string file = settingsFile();
         {
             tavo::ProfileBatch batch;
+            bool written = true;
             const auto put = [&](const char* key, const std::string& value) {
-                tavo::fncUtilWriteProfileString(kSection, key, value, file);
+                written = tavo::fncUtilWriteProfileString(kSection, key, value, file) != 0 && written;
             };
             put("Whole", std::to_string(tavo::fncControlOptionIndex(Option01)));
             put("Hollow", std::to_string(tavo::fncControlOptionIndex(Option02)));
@@ -329,7 +330,7 @@ void frmDefSolid::Command1_Click(int Index)
             put("Fibers", std::to_string(tavo::fncControlOptionIndex(Option21)));
             put("Fibers_in_Number", text(Text21));
             put("Fibers_in_Height", text(Text22));
-            batch.flush();
+            tavo::fncUtilSideWrite(batch.flush() && written, "the solid wizard's inputs", file);
         }
         if (fncAddFibers()) {
             unload(0);
@@ -485,28 +486,33 @@ void frmDefSolid::Text13_KeyPress(int Index, int16_t& KeyAscii)
 void frmDefSolid::Text21_KeyPress(int16_t& KeyAscii) { tavo::fncControlKeyFilter(KeyAscii, "Integer"); }
 void frmDefSolid::Text22_KeyPress(int16_t& KeyAscii) { tavo::fncControlKeyFilter(KeyAscii, "Double"); }
 
-void frmDefSolid::leaveDimension(QLineEdit& field, const char* key)
+void frmDefSolid::leaveDimension(QLineEdit& field, const char* key, const char* name)
 {
     tavo::fncControlCheckNumeric(field, tavo::fncUtilGetProfileDouble(kSection, key, 0, strIniFile));
+    // No key lets a sign in, so only a stored value brings one; a depth may keep it.
+    if (const std::optional<double> v = number(&field); name && v && *v < 0) {
+        message(wizard::belowZero(name, *v));
+        field.setText("0");
+    }
     fncDrawSection();
 }
 
 void frmDefSolid::Text11_LostFocus(int Index)
 {
     tavo::checkIndex("Text11", Index, 5);
-    leaveDimension(*Text11[static_cast<size_t>(Index)], kWholeKeys[Index]);
+    leaveDimension(*Text11[static_cast<size_t>(Index)], kWholeKeys[Index], wizard::kWholeNames[Index]);
 }
 
 void frmDefSolid::Text12_LostFocus(int Index)
 {
     tavo::checkIndex("Text12", Index, 2);
-    leaveDimension(*Text12[static_cast<size_t>(Index)], kHoleKeys[Index]);
+    leaveDimension(*Text12[static_cast<size_t>(Index)], kHoleKeys[Index], wizard::kHoleNames[Index]);
 }
 
 void frmDefSolid::Text13_LostFocus(int Index)
 {
     tavo::checkIndex("Text13", Index, 1);
-    leaveDimension(*Text13[static_cast<size_t>(Index)], kTopKeys[Index]);
+    leaveDimension(*Text13[static_cast<size_t>(Index)], kTopKeys[Index], nullptr);
 }
 
 void frmDefSolid::Text21_LostFocus()
@@ -543,6 +549,11 @@ bool frmDefSolid::eventFilter(QObject* watched, QEvent* event)
     int family = 0, index = 0;
     if (!fieldOf(watched, family, index)) return QDialog::eventFilter(watched, event);
     auto* edit = static_cast<QLineEdit*>(watched);
+    // Pasted or dropped text goes through the field's own key handler, key by key.
+    if (tavo::filterInsertedText(*edit, *event, [this, family, index](int16_t& keyAscii) {
+            runGuarded("KeyPress", [&] { keyPress(family, index, keyAscii); });
+        }))
+        return true;
     switch (event->type()) {
     case QEvent::FocusIn: {
         runGuarded("GotFocus", [&] { gotFocus(family, index); });

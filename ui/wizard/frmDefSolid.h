@@ -119,7 +119,8 @@ private:
     void gotFocus(int family, int index);
     void keyPress(int family, int index, int16_t& keyAscii);
     void lostFocus(int family, int index);
-    void leaveDimension(QLineEdit& field, const char* key);
+    // `name`: the field's name in a refusal of a value below 0; nullptr for a depth.
+    void leaveDimension(QLineEdit& field, const char* key, const char* name);
     void message(const std::string& text);
 
     int16_t intPage = 0;

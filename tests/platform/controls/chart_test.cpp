@@ -60,9 +60,10 @@ TEST(Chart, ValueScaleRefusesOnlyTheBadProperty) {
     } cases[] = {
         {"-5", "5", "4", {false, -5, 5, 4}},
         {"N/A", "5", "4", {false, 0, 5, 4}},   // Minimum refused, the others applied
-        {"-5", "inf", "4", {false, -5, 100, 4}},
-        {"-5", "5", "21", {false, -5, 5, 10}}, // MajorDivision outside 1..20
-        {"-5", "5", "0", {false, -5, 5, 10}},
+        // A refused value keeps what the chart showed without data: 0 to 1 in 5.
+        {"-5", "inf", "4", {false, -5, 1, 4}},
+        {"-5", "5", "21", {false, -5, 5, 5}}, // MajorDivision outside 1..20
+        {"-5", "5", "0", {false, -5, 5, 5}},
         {"-5", "5", "20", {false, -5, 5, 20}},
         {"5", "-5", "1", {false, 5, -5, 1}},   // min not below max: accepted, drawn as automatic
     };

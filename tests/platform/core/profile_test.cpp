@@ -311,7 +311,8 @@ TEST_F(Profile, BadInputHasADefinedResult)
     bytes += "[Last]\nk=tail"; // no final line end
     winDir.write("bad.ini", bytes);
     EXPECT_EQ(get("", "nameless", "", "bad.ini"), "1");
-    EXPECT_EQ(get("Bin", "k", "", "bad.ini"), "a"); // a NUL byte ends the returned text
+    EXPECT_EQ(get("Bin", "k", "d", "bad.ini"), "d"); // the line with a NUL byte is not read
+    EXPECT_EQ(profileNulProblem("bad.ini"), "line 4, column 4 holds a NUL byte");
     EXPECT_EQ(get("Long", "k", "", "bad.ini"), std::string(254, 'v'));
     EXPECT_EQ(get("Open", "q", "", "bad.ini"), "2");
     EXPECT_EQ(get("Last", "k", "", "bad.ini"), "tail");
@@ -485,6 +486,62 @@ TEST_F(Profile, DamagedProfileFiles)
     const std::string bom = winDir.file("bom");
     ASSERT_NE(WritePrivateProfileStringA("s", "k", "3", bom.c_str()), 0);
     EXPECT_EQ(winDir.read("bom"), "\xEF\xBB\xBF[S]\r\nk=3\r\n");
+}
+
+// A NUL byte would cut a key or a value read as a C string: its line reads as absent and the
+// first one is named; the other lines stay usable, and a rewrite keeps every byte.
+TEST_F(Profile, LinesWithANulByteReadAsAbsent)
+{
+    const std::string nul(1, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } cases[] = {
+        {"value", "[S]\r\nk=0.00" + nul + "03\r\nj=2\r\n", "line 2, column 7 holds a NUL byte"},
+        {"key", "[S]\r\nj=2\r\nk" + nul + "x=1\r\n", "line 3, column 2 holds a NUL byte"},
+        {"bom-and-lf", "\xEF\xBB\xBF" + nul + "\n[S]\nj=2\n", "line 1, column 1 holds a NUL byte"},
+        {"two", "[S]\rj=2\r" + nul + "\rk=" + nul + "\r", "line 3, column 1 holds a NUL byte"},
+        {"none", "[S]\r\nj=2\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        winDir.write(c.name, c.bytes);
+        const std::string file = winDir.file(c.name);
+        EXPECT_EQ(get("S", "k", "d", file), "d");
+        EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, file.c_str()), 7);
+        EXPECT_EQ(get("S", "j", "d", file), "2");
+        EXPECT_EQ(profileReadProblem(file.c_str()), "");
+        EXPECT_EQ(profileNulProblem(file.c_str()), c.problem);
+    }
+    // Written anew, the key follows the damaged line, which stays byte for byte.
+    const std::string file = winDir.file("value");
+    ASSERT_NE(WritePrivateProfileStringA("S", "k", "5", file.c_str()), 0);
+    EXPECT_EQ(winDir.read("value"), "[S]\r\nk=0.00" + nul + "03\r\nj=2\r\nk=5\r\n");
+    EXPECT_EQ(get("S", "k", "d", file), "5");
+
+    // A section header with a NUL byte names no section: its keys are not read, nor listed.
+    winDir.write("header.inp", "[Beams]\r\nAll=1\r\n[Beam" + nul + "0]\r\nSpan=1\r\n[Beam0]\r\nSpan=2\r\n");
+    const std::string header = winDir.file("header.inp");
+    EXPECT_EQ(get("Beam0", "Span", "d", header), "2");
+    EXPECT_EQ(profileNulProblem(header.c_str()), "line 3, column 6 holds a NUL byte");
+    std::vector<char> names(100, 'x');
+    const uint32_t n = GetPrivateProfileStringA(nullptr, nullptr, "", names.data(), 100, header.c_str());
+    EXPECT_EQ(std::string(names.data(), n), std::string("Beams\0Beam0\0", 12));
+}
+
+// A file over 256 MB is refused before it is read (a sparse file: nothing is written to disk).
+TEST_F(Profile, FilesOver256MegabytesAreNotRead)
+{
+    const std::string file = winDir.file("huge.inp");
+    winDir.write("huge.inp", "[S]\r\nk=1\r\n");
+    EXPECT_EQ(get("S", "k", "d", file), "1");
+    ASSERT_EQ(::truncate(file.c_str(), 268435457), 0);
+    EXPECT_EQ(get("S", "k", "d", file), "d");
+    EXPECT_EQ(profileReadProblem(file.c_str()),
+              "it is 268435457 bytes long; files over 256 MB (268435456 bytes) are not read");
+    EXPECT_EQ(WritePrivateProfileStringA("S", "k", "2", file.c_str()), 0);
+    EXPECT_EQ(std::filesystem::file_size(file), 268435457u);
 }
 
 // A FIFO or a device as a profile file: refused before it is opened, so nothing blocks and

@@ -44,6 +44,10 @@ TEST(TextCode, VisibleTextAndByteOrderMarks)
     } cases[] = {
         {"\xFF\xFE[", true}, {"\xFE\xFF", true}, {std::string("[\0", 2), true}, {std::string("\0[", 2), true},
         {"[S", false}, {"\xEF\xBB\xBF", false}, {"1", false}, {"", false}, {std::string("\0\0", 2), false},
+        {std::string("[\0S\0]\0", 6), true}, {std::string("\0[\0S\0]", 6), true},
+        // A NUL byte that starts a byte file, or sits at random, is no UTF-16.
+        {std::string("\0Span=6000", 10), false}, {std::string("\0[Beams]", 8), false},
+        {std::string("[\0S]", 4), false}, {std::string("1\0,\0" "2\0" "03", 8), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(looksUtf16(c.bytes), c.utf16) << visibleText(c.bytes);

@@ -575,30 +575,49 @@ TEST_F(GridView, CellBoxForTheInCellEditors)
 
 namespace {
 
-// A cut number reads as another number ("3.847035300" for 3.8470353E-09): it shows an
-// elision mark; a cut text shows its start as before.
-TEST(GridCellText, ANumberTooWideForItsCellEndsInAnElisionMark)
+// What a cell too narrow for its text draws: a number keeps its magnitude with fewer digits (a
+// number cut before its exponent reads as another number), "#" marks where not even one digit
+// and the exponent fit; a text ends in an elision mark. Widths are those of the expected texts.
+TEST(GridCellText, ANumberTooWideKeepsItsMagnitudeAndATextEndsInAnElisionMark)
 {
     const QFontMetricsF fm(QApplication::font());
-    const QString number = QStringLiteral("3.84703530012345E-09");
-    const double narrow = fm.horizontalAdvance(QStringLiteral("3.8470353"));
-    const QString shown = tavo::FlexGridView::shownText(number, fm, narrow);
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
-    EXPECT_TRUE(number.startsWith(shown.chopped(1))) << shown.toStdString();
-    EXPECT_LE(fm.horizontalAdvance(shown), narrow);
+    // Half a pixel to spare: the elision measures its mark apart from the text before it.
+    auto width = [&](const char* t) { return fm.horizontalAdvance(QString::fromUtf8(t)) + 0.5; };
     struct Case {
         const char* text;
         double width;
+        const char* shown;
+    } const cases[] = {
+        {"3.85E-09", 1000, "3.85E-09"}, // fits
+        {"-1.44823407690844E-04", width("-1.448E-04"), "-1.448E-04"},
+        {"5.64102564102564E-03", width("5.641E-03"), "5.641E-03"},
+        {"3.84703530012345E-09", width("3.8470353E-09"), "3.8470353E-09"},
+        {"1.23456789012345E+20", width("1.2E+20"), "1.2E+20"},
+        {"9.99999E-05", width("9.9E-05"), "1E-04"},            // rounds up into the next power
+        {"0.0000E+00", width("0E+00"), "0E+00"},
+        {"0.000000000000", width("0"), "0"},
+        {"-1.44823407690844E-04", width("-1E-04") - 1, "#"}, // not one digit and its exponent
+        // A plain number: the form with more digits in the width, the exponent on a tie.
+        {"0.0017250000", width("1.725E-03"), "1.725E-03"},
+        {"0.001725", width("0.00173"), "0.00173"},
+        {"123456789012345", width("1.235E+14"), "1.235E+14"},
+        {"1234.56789012345", width("1234.568"), "1234.568"},
+        {"-99.96", width("-100"), "-100"}, // the carry reaches the whole number
+        {" -1.5E+03 ", width("-2E+03"), "-2E+03"},
+        {"JSCE (Design)", width("JSCE (D…"), "JSCE (D…"},
+        {"Solid Strain 12 wide text", width("Solid…"), "Solid…"},
     };
-    const Case unchanged[] = {
-        {"3.85E-09", 1000},            // fits
-        {"-0.0000E+00", 1000},         // fits
-        {"Solid Strain 12 wide text", 20}, // a text keeps its start
-        {"JSCE (Design)", 10},
-    };
-    for (const Case& c : unchanged)
-        EXPECT_EQ(tavo::FlexGridView::shownText(QString::fromLatin1(c.text), fm, c.width), c.text);
-    EXPECT_TRUE(tavo::FlexGridView::shownText(QStringLiteral(" -1.5E+03 "), fm, 5).endsWith(QChar(0x2026)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString shown = tavo::FlexGridView::shownText(QString::fromUtf8(c.text), fm, c.width);
+        if (std::string(c.shown) == "#") {
+            EXPECT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown, QString(shown.size(), QLatin1Char('#')));
+        } else {
+            EXPECT_EQ(shown.toStdString(), c.shown);
+        }
+        EXPECT_LE(fm.horizontalAdvance(shown), std::max(c.width, fm.horizontalAdvance(QLatin1Char('#'))));
+    }
 }
 
 } // namespace

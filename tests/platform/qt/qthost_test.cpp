@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <canberra.h>
@@ -200,16 +201,41 @@ TEST(QtHostFileDialog, OpenSeveralFiles)
     EXPECT_TRUE(host.openFileDialog(req).cancelled);
 }
 
-TEST(QtHostPrintDialog, CancelAndOk)
+TEST(QtHostPrintDialog, CancelOkTheProposedFileAndThePages)
 {
     QtHost host;
-    onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
-    EXPECT_TRUE(host.printDialog(0).cancelled);
+    QString proposed;
+    onNextModal([&](QWidget* w) {
+        if (auto* file = w->findChild<QLineEdit*>("filename"))
+            proposed = file->text();
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    EXPECT_TRUE(host.printDialog(0x40004, "/projects/beam.inp.pdf").cancelled);
+    EXPECT_EQ(proposed, "/projects/beam.inp.pdf");
+
     programPrinter().setCopyCount(1);
+    programPrinter().setOutputFormat(QPrinter::PdfFormat);
     onNextModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
-    const PrintDialogResult r = host.printDialog(0);
+    PrintDialogResult r = host.printDialog(0x40004, "");
     EXPECT_FALSE(r.cancelled);
     EXPECT_EQ(r.copies, 1);
+    EXPECT_EQ(r.fromPage, 0); // all pages
+
+    // Pages 2 to 3 asked for in the dialog come back to the program, which prints them.
+    onNextModal([](QWidget* w) {
+        auto* range = w->findChild<QAbstractButton*>("printRange");
+        auto* from = w->findChild<QSpinBox*>("from");
+        auto* to = w->findChild<QSpinBox*>("to");
+        ASSERT_TRUE(range && from && to);
+        range->setChecked(true);
+        to->setValue(3);
+        from->setValue(2);
+        qobject_cast<QDialog*>(w)->accept();
+    });
+    r = host.printDialog(0x40004, "");
+    EXPECT_EQ(r.fromPage, 2);
+    EXPECT_EQ(r.toPage, 3);
+    programPrinter().setPrintRange(QPrinter::AllPages);
 }
 
 TEST(QtHostClipboard, TextAndImage)
