@@ -357,6 +357,7 @@ void mdiMain::fncRunJob()
     } paint{{mdiArea_, toolbar_, statusBar_, menuBar()}};
 
     // Result windows, set up from the used copies as they load; the last one is active.
+    paint.hold();
     for (const ResultWindow& w : kResultWindows) {
         if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
@@ -369,6 +370,7 @@ void mdiMain::fncRunJob()
 
     // Arrangement.
     mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    paint.release();
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};
