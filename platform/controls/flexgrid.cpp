@@ -3,6 +3,7 @@
 #include "platform/core/numtext.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace tavo {
@@ -330,10 +331,17 @@ int FlexGrid::FixedAlignment(int col) const {
 
 void FlexGrid::setFixedAlignment(int col, int code) { setAlignment(col, code, &ColStore::fixedAlignment); }
 
-Color FlexGrid::cellBackColor(int row, int col) const { return cell(row, col).back; }
+Color FlexGrid::cellBackColor(int row, int col) const { return colors_[cell(row, col).back]; }
 
 void FlexGrid::setCellBackColor(int row, int col, Color color) {
-    cell(row, col).back = color;
+    Cell& c = cell(row, col);
+    auto it = std::find(colors_.begin(), colors_.end(), color);
+    if (it == colors_.end()) {
+        // The palette grows with the colours a program gives its cells, a few of them.
+        if (colors_.size() > std::numeric_limits<std::uint16_t>::max()) outOfRange("FlexGrid: too many cell colours");
+        it = colors_.insert(colors_.end(), color);
+    }
+    c.back = static_cast<std::uint16_t>(it - colors_.begin());
     cellsWritten(row, col, row, col);
 }
 

@@ -256,13 +256,14 @@ public:
     void rearmCells(FlexGridObserver* o);
 
 private:
-    // 24 bytes: a table of numbers keeps no text but for the cells it shows.
+    // 16 bytes: a table of numbers keeps no text but for the cells it shows, and a grid has
+    // few colours.
     struct Cell {
         double value = 0;
         mutable std::uint32_t text = 0; // 1 + index into texts_; 0: none, the empty text
         CellFormat format = CellFormat::Text;
         mutable bool textReady = true;
-        Color back;
+        std::uint16_t back = 0; // index into colors_; 0: automatic
     };
     struct RowStore {
         int height = kDefaultRowHeight;
@@ -330,6 +331,7 @@ private:
     // Texts of the cells; a deque, so a text's place never moves while others are added.
     mutable std::deque<std::string> texts_;
     mutable std::vector<std::uint32_t> freeTexts_;
+    std::vector<Color> colors_{Color::autoColor()}; // the background colours in use
     int fixedRows_ = 1;
     int fixedCols_ = 1;
     int row_ = 1;

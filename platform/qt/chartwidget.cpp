@@ -319,6 +319,8 @@ struct ChartLayout {
     QRectF rect;
     double dpiX = 0;
     double dpiY = 0;
+    ChartValueScale scaleX; // the scales it was laid out for
+    ChartValueScale scaleY;
     QColor backdrop;
     ChartGeometry g;
     AxisLayout axes[2];
@@ -341,7 +343,8 @@ struct LayoutContext {
 };
 
 // Plot rectangle and axis ranges; uniform axes widen the shorter one.
-ChartGeometry plotGeometry(const LayoutContext& c, const QRectF& rect)
+ChartGeometry plotGeometry(const LayoutContext& c, const QRectF& rect, const ChartValueScale& scaleX,
+                           const ChartValueScale& scaleY)
 {
     const ChartAxisStyle& ax = c.chart.axis(chartAxis::X);
     const ChartAxisStyle& ay = c.chart.axis(chartAxis::Y);
@@ -354,9 +357,6 @@ ChartGeometry plotGeometry(const LayoutContext& c, const QRectF& rect)
     const TextWidths xWidth(xLabelFont, c.device);
     const TextWidths yWidth(yLabelFont, c.device);
 
-    // Each scale looks at every point: read them once.
-    const ChartValueScale scaleX = c.chart.drawnScale(chartAxis::X);
-    const ChartValueScale scaleY = c.chart.drawnScale(chartAxis::Y);
     ChartGeometry g;
     g.x = rangeFrom(scaleX);
     g.y = rangeFrom(scaleY);
@@ -711,21 +711,37 @@ std::unique_ptr<ChartLayout> computeLayout(const Chart& chart, QPaintDevice* dev
     l->dpiX = device ? device->logicalDpiX() : 96;
     l->dpiY = device ? device->logicalDpiY() : 96;
     l->backdrop = qcolor(chart.backdropColor(), Qt::white);
-    l->g = plotGeometry(c, rect);
-    for (int id = 0; id < 2; ++id) l->axes[id] = axisLayout(c, l->g, rect, id);
+    l->scaleX = chart.drawnScale(chartAxis::X);
+    l->scaleY = chart.drawnScale(chartAxis::Y);
+    // Only cells changed since `previous`: with the scales as they were, so are the plot, the
+    // axes and the titles.
+    const bool sameScales = previous && previous->scaleX == l->scaleX && previous->scaleY == l->scaleY;
+    if (sameScales) {
+        l->g = previous->g;
+        for (int id = 0; id < 2; ++id) l->axes[id] = std::move(previous->axes[id]);
+        l->titleFont = previous->titleFont;
+        l->titleAscent = previous->titleAscent;
+        l->title = previous->title;
+        l->titleShown = previous->titleShown;
+        l->titleAt = previous->titleAt;
+    } else {
+        l->g = plotGeometry(c, rect, l->scaleX, l->scaleY);
+        for (int id = 0; id < 2; ++id) l->axes[id] = axisLayout(c, l->g, rect, id);
+        if (!chart.TitleText().empty()) {
+            l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
+            l->title = toQString(chart.TitleText());
+            const QFontMetricsF fm(l->titleFont);
+            l->titleAscent = fm.ascent();
+            l->titleAt =
+                QPointF(rect.center().x() - fm.horizontalAdvance(l->title) / 2, rect.top() + c.pad + fm.ascent());
+        }
+        prepareTexts(*l, texts);
+    }
     const bool sameGeometry = previous && previous->g.plot == l->g.plot && sameAxis(previous->g.x, l->g.x) &&
                               sameAxis(previous->g.y, l->g.y);
     if (sameGeometry) kept.series = &previous->series;
     else kept = {};
     l->series = seriesLayout(c, l->g, kept);
-    if (!chart.TitleText().empty()) {
-        l->titleFont = makeFont(chart.axis(chartAxis::X).titleFont, device);
-        l->title = toQString(chart.TitleText());
-        const QFontMetricsF fm(l->titleFont);
-        l->titleAscent = fm.ascent();
-        l->titleAt = QPointF(rect.center().x() - fm.horizontalAdvance(l->title) / 2, rect.top() + c.pad + fm.ascent());
-    }
-    prepareTexts(*l, texts);
     return l;
 }
 

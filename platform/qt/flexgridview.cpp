@@ -1,8 +1,8 @@
 #include "platform/qt/flexgridview.h"
-#include "platform/qt/styles.h"
 
 #include "platform/core/numtext.h"
 #include "platform/qt/qtext.h"
+#include "platform/qt/styles.h"
 #include "platform/qt/twips.h"
 
 #include <QAbstractButton>

@@ -30,9 +30,14 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -327,7 +332,32 @@ void mdiMain::fncRunJob()
     if (beepStart)
         tavo::host().playSound(startSound);
 
+    // The windows are painted once they are all set up and arranged: each window's load lets
+    // the events run, and painting every window so far, and the commands each one switches, at
+    // each load is what opening a dozen would cost. The frame's parts hold their paint, not the
+    // frame itself: a top-level window that holds its paint can stay frozen on X11.
+    struct PaintHold {
+        std::array<QWidget*, 4> parts;
+        bool held = false;
+        void hold()
+        {
+            if (!held)
+                for (QWidget* w : parts)
+                    w->setUpdatesEnabled(false);
+            held = true;
+        }
+        void release()
+        {
+            if (held)
+                for (QWidget* w : parts)
+                    w->setUpdatesEnabled(true);
+            held = false;
+        }
+        ~PaintHold() { release(); }
+    } paint{{mdiArea_, toolbar_, statusBar_, menuBar()}};
+
     // Result windows, set up from the used copies as they load; the last one is active.
+    paint.hold();
     for (const ResultWindow& w : kResultWindows) {
         if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
@@ -340,6 +370,7 @@ void mdiMain::fncRunJob()
 
     // Arrangement.
     mnuWindowArrange_Click(fncOptionInt(Option::WindowArrange));
+    paint.release();
 
     // Section parameters and the run.
     SectionParameter secPrestress{}, secAxial{};

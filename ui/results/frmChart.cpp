@@ -75,7 +75,6 @@ frmChart::frmChart(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 {
     setObjectName("frmChart");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Chart");
     widget_ = new tavo::ChartWidget(chart_, this);
     widget_->setObjectName("MSChart1");
     setWidget(widget_);
@@ -125,6 +124,10 @@ void frmChart::Form_Load()
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
+    // The caption before the kind is known. Given only now, it is not there while the frame
+    // takes the window in and sizes and styles it: its title bar measures the caption anew at
+    // each of these.
+    setWindowTitle("Chart");
     tavo::fncChartReset(chart_);
     tavo::fncChartInitXY(chart_);
     loaded_ = true;

@@ -70,7 +70,6 @@ frmTable::frmTable(mdiMain* main, QWidget* parent) : QMdiSubWindow(parent), main
 {
     setObjectName(kSection);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Table");
     view_ = new tavo::FlexGridView(grid_, this);
     tavo::FlexGridView* view = view_;
     view->setObjectName("MSFlexGrid1");
@@ -116,6 +115,10 @@ void frmTable::Form_Load()
     tavo::fncControlScaleForm(*this);
     tavo::fncControlLoadWindow(*this, fncMainSettingsFile());
     if (gJobState == JobRunning) tavo::fncControlDisableClose(*this);
+    // The caption before the kind is known. Given only now, it is not there while the frame
+    // takes the window in and sizes and styles it: its title bar measures the caption anew at
+    // each of these.
+    setWindowTitle("Table");
     loaded_ = true;
     tag_ = std::to_string(gFormIndex);
     const int k = kind();
