@@ -9,6 +9,9 @@
 #include "tests/support/file_size_limit.h"
 
 #include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,6 +361,48 @@ TEST_F(JobTest, ResultWindowsOpenInOrderUnderTheirOptions)
         EXPECT_EQ(activeCaption(), c.captions.back());
     }
     EXPECT_EQ(gFormIndex, 3); // the load-displacement chart came last
+}
+
+// The frame's parts hold their paint only while the result windows load: never while the run
+// polls, nor once the job is over, whether it opened windows or not.
+TEST_F(JobTest, PaintIsHeldOnlyWhileTheResultWindowsLoad)
+{
+    option("CurvatureLargeRangeTo", "1.5E-07");
+    load();
+    ASSERT_TRUE(frame->fncReadInputFile(project("w.inp", elasticProject())));
+    host.allowUnexpectedMessages();
+    QToolBar* toolbar = frame->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    const std::vector<QWidget*> parts = {frame->mdiArea(), toolbar, frame->statusBar(), frame->menuBar()};
+    auto held = [&] {
+        return std::any_of(parts.begin(), parts.end(), [](QWidget* w) { return !w->updatesEnabled(); });
+    };
+    ASSERT_FALSE(held());
+
+    for (const bool windows : {true, false}) {
+        SCOPED_TRACE(windows ? "default windows" : "no windows");
+        if (!windows) {
+            for (const char* key : {"TableSolver", "TableSolid", "ChartDisplacement", "ChartCurvature", "ChartMoment",
+                                    "ChartStrain", "ChartStress", "ChartLoadDisplacement", "ChartMomentCurvature"})
+                option(key, "0");
+        }
+        int heldPolls = 0, runPolls = 0, heldRunPolls = 0;
+        host.onProcessEvents([&] {
+            // The solver table's first row is written at the run's first step.
+            const bool running = windows ? frame->isTableLoaded(4) && solverRows() > 1 &&
+                                               !frame->tableGrid(4).TextMatrix(1, 1).empty()
+                                         : gJobState == JobRunning;
+            heldPolls += held();
+            runPolls += running;
+            heldRunPolls += running && held();
+        });
+        frame->mnuFileJob_Click(0);
+        host.onProcessEvents(nullptr);
+        EXPECT_EQ(heldPolls > 0, windows); // the loads let the events run
+        EXPECT_GT(runPolls, 0);
+        EXPECT_EQ(heldRunPolls, 0);
+        EXPECT_FALSE(held());
+    }
 }
 
 } // namespace
