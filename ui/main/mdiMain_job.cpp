@@ -338,13 +338,11 @@ void mdiMain::fncRunJob()
     // frame itself: a top-level window that holds its paint can stay frozen on X11.
     struct PaintHold {
         std::array<QWidget*, 4> parts;
-        bool held = false;
-        void hold()
+        bool held = true;
+        explicit PaintHold(std::array<QWidget*, 4> p) : parts(p)
         {
-            if (!held)
-                for (QWidget* w : parts)
-                    w->setUpdatesEnabled(false);
-            held = true;
+            for (QWidget* w : parts)
+                w->setUpdatesEnabled(false);
         }
         void release()
         {
@@ -354,10 +352,10 @@ void mdiMain::fncRunJob()
             held = false;
         }
         ~PaintHold() { release(); }
-    } paint{{mdiArea_, toolbar_, statusBar_, menuBar()}};
+    };
 
     // Result windows, set up from the used copies as they load; the last one is active.
-    paint.hold();
+    PaintHold paint({mdiArea_, toolbar_, statusBar_, menuBar()});
     for (const ResultWindow& w : kResultWindows) {
         if (!fncOptionFlag(w.option) || (w.needs && *w.needs <= 0))
             continue;
